@@ -42,7 +42,7 @@ namespace detector
 
         const float det = d + hpfBlend * (h - d);
         const float r = std::fabs (det);
-        const float coef = r > peakEnvelope ? c.peakAttackCoef : c.peakReleaseCoef;
+        const float coef = lanes::chooseIfGreater (r, peakEnvelope, c.peakAttackCoef, c.peakReleaseCoef);
         peakEnvelope = r + coef * (peakEnvelope - r);
 
         const float q = det * det;

@@ -60,9 +60,28 @@ KELVOR_INLINE D4 fromBits (L4 b) noexcept                     { return (D4) b; }
 KELVOR_INLINE float select (bool m, float a, float b) noexcept        { return m ? a : b; }
 KELVOR_INLINE double select (bool m, double a, double b) noexcept     { return m ? a : b; }
 KELVOR_INLINE int32_t select (bool m, int32_t a, int32_t b) noexcept  { return m ? a : b; }
-KELVOR_INLINE F4 select (I4 m, F4 a, F4 b) noexcept                   { return fromBits ((m & bitsOf (a)) | (~m & bitsOf (b))); }
-KELVOR_INLINE I4 select (I4 m, I4 a, I4 b) noexcept                   { return (m & a) | (~m & b); }
-KELVOR_INLINE D4 select (L4 m, D4 a, D4 b) noexcept                   { return fromBits ((m & bitsOf (a)) | (~m & bitsOf (b))); }
+#if defined (__clang__)
+KELVOR_INLINE F4 select (I4 m, F4 a, F4 b) noexcept            { return fromBits ((m & bitsOf (a)) | (~m & bitsOf (b))); }
+KELVOR_INLINE I4 select (I4 m, I4 a, I4 b) noexcept            { return (m & a) | (~m & b); }
+KELVOR_INLINE D4 select (L4 m, D4 a, D4 b) noexcept            { return fromBits ((m & bitsOf (a)) | (~m & bitsOf (b))); }
+#else
+// GCC's vector conditional lets the compiler use blends, or min/max where the pattern is one.
+KELVOR_INLINE F4 select (I4 m, F4 a, F4 b) noexcept            { return m ? a : b; }
+KELVOR_INLINE I4 select (I4 m, I4 a, I4 b) noexcept            { return m ? a : b; }
+KELVOR_INLINE D4 select (L4 m, D4 a, D4 b) noexcept            { return m ? a : b; }
+#endif
+
+// x > y ? a : b for scalars, made without a branch: in the envelope recursions the condition flips with
+// the signal, where a mispredicted branch costs more than the whole step.
+KELVOR_INLINE float chooseIfGreater (float x, float y, float a, float b) noexcept
+{
+   #if defined (__SSE2__)
+    const __m128 m = _mm_cmplt_ss (_mm_set_ss (y), _mm_set_ss (x));
+    return _mm_cvtss_f32 (_mm_or_ps (_mm_and_ps (m, _mm_set_ss (a)), _mm_andnot_ps (m, _mm_set_ss (b))));
+   #else
+    return x > y ? a : b;
+   #endif
+}
 
 // Masks of two comparisons combined; for scalars the plain logical operators.
 KELVOR_INLINE bool both (bool a, bool b) noexcept     { return a && b; }
@@ -159,12 +178,11 @@ KELVOR_INLINE F tanh (F x) noexcept
     const D magnitude = fromBits (bitsOf (widen (x)) & (int64_t) 0x7fffffffffffffffLL);
     const D a = select (magnitude > 10.0, D {} + 10.0, magnitude);   // tanh(10) rounds to 1; NaN passes
     const D y = a + a;
-    const D t = y * invLn2 + roundMagic;
-    const D n = t - roundMagic;
-    const D r = y - n * ln2;
+    const D t = a * (2.0 * invLn2) + roundMagic;                      // the same as y * invLn2: scaling by 2 is exact
+    const D r = y - (t - roundMagic) * ln2;
     const D s = powerOfTwo (t);
-    const D em = s * expm1Reduced (r) + (s - 1.0);
-    const F m = narrow (em / (em + 2.0));
+    const D sq = s * expm1Reduced (r);
+    const F m = narrow ((sq + (s - 1.0)) / (sq + (s + 1.0)));        // em / (em + 2) with em = s * q + s - 1
     return fromBits (bitsOf (m) | (bitsOf (x) & (int32_t) 0x80000000));
 }
 

@@ -50,10 +50,10 @@ struct SignalChain::Scratch
     // Character blend per sample, and what the first tube stage makes of it.
     alignas (32) float charDrive[n], charBias[n], charWet[n], tanhOfBias[n], k1[n], w1[n];
 
-    // Per state slot: sidechain picks, first stage output (then the gained sample), detector level,
-    // target (then normalised) gain reduction, smoothed gain reduction, transformer low-pass, and the
-    // stage outputs before the DC blocker (then after it).
-    alignas (32) float side[2][n], pre[2][n], level[2][n], target[2][n], gr[2][n], lowpass[2][n], post[2][n];
+    // Per state slot: sidechain picks, first stage output (then the gained sample), the two detector
+    // envelopes, target (then normalised) gain reduction, smoothed gain reduction, transformer low-pass,
+    // and the stage outputs before the DC blocker (then after it).
+    alignas (32) float side[2][n], pre[2][n], peak[2][n], meanSq[2][n], target[2][n], gr[2][n], lowpass[2][n], post[2][n];
     alignas (32) float zeros[n] {};
 };
 
@@ -89,6 +89,12 @@ float maxLane (F4 v) noexcept
 {
     return std::max (std::max (v[0], v[1]), std::max (v[2], v[3]));
 }
+
+template <typename F> KELVOR_INLINE F loadAs (const float* p) noexcept;
+template <> KELVOR_INLINE float loadAs<float> (const float* p) noexcept { return *p; }
+template <> KELVOR_INLINE F4 loadAs<F4> (const float* p) noexcept      { return lanes::load (p); }
+KELVOR_INLINE void storeAs (float* p, float v) noexcept                 { *p = v; }
+KELVOR_INLINE void storeAs (float* p, F4 v) noexcept                    { lanes::store (p, v); }
 
 //==============================================================================
 // The chunk passes. They are written once and compiled twice: for baseline x86-64 and for AVX2 (whose
@@ -144,67 +150,56 @@ KELVOR_INLINE void firstStagePass (Chunk& c, Scratch& s, const BlockValues& b, i
     c.inPeak[slot] = std::max (c.inPeak[slot], std::max (maxLane (peak), scalarPeak));
 }
 
-// Detector of both slots, sample by sample; leaves each sample's detector level.
+// Detector of both slots, sample by sample; leaves each sample's envelopes for the target pass.
+template <int slots>
 KELVOR_INLINE void detectorPass (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st) noexcept
 {
     const auto& k = b.detector;
-
-    if (c.slots == 1)
-    {
-        float hpi = st.hpfPrevInput[0], hpo = st.hpfPrevOutput[0], pe = st.peakEnvelope[0], ms = st.meanSquare[0];
-
-        for (int i = 0; i < c.n; ++i)
-        {
-            detector::step (s.pre[0][i], c.side[0][i], s.external[i], s.hpf[i], k, hpi, hpo, pe, ms);
-            s.level[0][i] = detector::level (pe, ms);
-        }
-
-        st.hpfPrevInput[0] = hpi; st.hpfPrevOutput[0] = hpo; st.peakEnvelope[0] = pe; st.meanSquare[0] = ms;
-        return;
-    }
-
-    float hpi0 = st.hpfPrevInput[0], hpo0 = st.hpfPrevOutput[0], pe0 = st.peakEnvelope[0], ms0 = st.meanSquare[0];
-    float hpi1 = st.hpfPrevInput[1], hpo1 = st.hpfPrevOutput[1], pe1 = st.peakEnvelope[1], ms1 = st.meanSquare[1];
+    float hpi[2] { st.hpfPrevInput[0], st.hpfPrevInput[1] }, hpo[2] { st.hpfPrevOutput[0], st.hpfPrevOutput[1] };
+    float pe[2] { st.peakEnvelope[0], st.peakEnvelope[1] }, ms[2] { st.meanSquare[0], st.meanSquare[1] };
 
     for (int i = 0; i < c.n; ++i)
     {
-        detector::step (s.pre[0][i], c.side[0][i], s.external[i], s.hpf[i], k, hpi0, hpo0, pe0, ms0);
-        detector::step (s.pre[1][i], c.side[1][i], s.external[i], s.hpf[i], k, hpi1, hpo1, pe1, ms1);
-        s.level[0][i] = detector::level (pe0, ms0);
-        s.level[1][i] = detector::level (pe1, ms1);
+        for (int slot = 0; slot < slots; ++slot)
+        {
+            detector::step (s.pre[slot][i], c.side[slot][i], s.external[i], s.hpf[i], k, hpi[slot], hpo[slot], pe[slot], ms[slot]);
+            s.peak[slot][i] = pe[slot];
+            s.meanSq[slot][i] = ms[slot];
+        }
     }
 
-    st.hpfPrevInput[0] = hpi0; st.hpfPrevOutput[0] = hpo0; st.peakEnvelope[0] = pe0; st.meanSquare[0] = ms0;
-    st.hpfPrevInput[1] = hpi1; st.hpfPrevOutput[1] = hpo1; st.peakEnvelope[1] = pe1; st.meanSquare[1] = ms1;
+    for (int slot = 0; slot < slots; ++slot)
+    {
+        st.hpfPrevInput[slot] = hpi[slot];
+        st.hpfPrevOutput[slot] = hpo[slot];
+        st.peakEnvelope[slot] = pe[slot];
+        st.meanSquare[slot] = ms[slot];
+    }
 }
 
-// Stereo link, level in dB and the soft-knee target, four samples at a time.
+// Detector levels, stereo link, level in dB and the soft-knee target. A mono bus links with itself.
+template <int slots, typename F>
+KELVOR_INLINE void targetsAt (Scratch& s, const BlockValues& b, int i) noexcept
+{
+    const F l0 = detector::level (loadAs<F> (s.peak[0] + i), loadAs<F> (s.meanSq[0] + i));
+    const F l1 = slots == 2 ? detector::level (loadAs<F> (s.peak[1] + i), loadAs<F> (s.meanSq[1] + i)) : l0;
+    const F maxLevel = lanes::maxOf (l0, l1);
+    storeAs (s.target[0] + i, gain::targetForLevel (gain::linkedLevel (l0, maxLevel, b.linkAmount), b.thresholdDb, b.gain.slope));
+
+    if constexpr (slots == 2)
+        storeAs (s.target[1] + i, gain::targetForLevel (gain::linkedLevel (l1, maxLevel, b.linkAmount), b.thresholdDb, b.gain.slope));
+}
+
+template <int slots>
 KELVOR_INLINE void targetPass (Chunk& c, Scratch& s, const BlockValues& b) noexcept
 {
-    const float* other = s.level[c.slots - 1];   // a mono bus links with itself
+    int i = 0;
 
-    for (int slot = 0; slot < c.slots; ++slot)
-    {
-        const float* level = s.level[slot];
-        const float* left = s.level[0];
-        float* target = s.target[slot];
-        int i = 0;
+    for (; i + 4 <= c.n; i += 4)
+        targetsAt<slots, F4> (s, b, i);
 
-        for (; i + 4 <= c.n; i += 4)
-        {
-            const F4 l = lanes::load (level + i);
-            const F4 maxLevel = lanes::maxOf (lanes::load (left + i), lanes::load (other + i));
-            lanes::store (target + i, gain::targetForLevel (gain::linkedLevel (l, maxLevel, b.linkAmount),
-                                                            b.thresholdDb, b.gain.slope));
-        }
-
-        for (; i < c.n; ++i)
-        {
-            const float maxLevel = std::max (left[i], other[i]);
-            target[i] = gain::targetForLevel (gain::linkedLevel (level[i], maxLevel, b.linkAmount),
-                                              b.thresholdDb, b.gain.slope);
-        }
-    }
+    for (; i < c.n; ++i)
+        targetsAt<slots, float> (s, b, i);
 }
 
 KELVOR_INLINE float smoothingCoefficient (float target, float g, float autoReleaseBlend, const BlockValues& b) noexcept
@@ -216,35 +211,38 @@ KELVOR_INLINE float smoothingCoefficient (float target, float g, float autoRelea
 }
 
 // The gain-reduction smoothing of both slots, sample by sample.
+template <int slots>
 KELVOR_INLINE void smoothingPass (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st) noexcept
 {
-    for (int slot = 0; slot < c.slots; ++slot)
+    float g[2] { st.gainReductionDb[0], st.gainReductionDb[1] };
+
+    if (c.autoReleaseOff)
     {
-        const float* target = s.target[slot];
-        float* gr = s.gr[slot];
-        float g = st.gainReductionDb[slot];
-
-        if (c.autoReleaseOff)
+        for (int i = 0; i < c.n; ++i)
         {
-            for (int i = 0; i < c.n; ++i)
+            for (int slot = 0; slot < slots; ++slot)
             {
-                const float t = target[i];
-                g = gain::smooth (t, g, t > g ? b.attackCoefficient : b.steadyReleaseCoefficient);
-                gr[i] = g;
+                const float t = s.target[slot][i];
+                g[slot] = gain::smooth (t, g[slot], lanes::chooseIfGreater (t, g[slot], b.attackCoefficient, b.steadyReleaseCoefficient));
+                s.gr[slot][i] = g[slot];
             }
         }
-        else
-        {
-            for (int i = 0; i < c.n; ++i)
-            {
-                const float t = target[i];
-                g = gain::smooth (t, g, smoothingCoefficient (t, g, s.autoRelease[i], b));
-                gr[i] = g;
-            }
-        }
-
-        st.gainReductionDb[slot] = g;
     }
+    else
+    {
+        for (int i = 0; i < c.n; ++i)
+        {
+            for (int slot = 0; slot < slots; ++slot)
+            {
+                const float t = s.target[slot][i];
+                g[slot] = gain::smooth (t, g[slot], smoothingCoefficient (t, g[slot], s.autoRelease[i], b));
+                s.gr[slot][i] = g[slot];
+            }
+        }
+    }
+
+    for (int slot = 0; slot < slots; ++slot)
+        st.gainReductionDb[slot] = g[slot];
 }
 
 // Gain reduction applied to the first stage's output (in place) and normalised for the output stages
@@ -291,91 +289,103 @@ KELVOR_INLINE void gainPass (Chunk& c, Scratch& s) noexcept
     }
 }
 
-// The transformer's low-pass keeps running while the stage is off.
+// The transformer's low-pass ahead of the output stages, for chunks in which the transformer is heard.
+template <int slots>
 KELVOR_INLINE void lowpassPass (Chunk& c, Scratch& s, const SlotState& st) noexcept
 {
-    for (int slot = 0; slot < c.slots; ++slot)
-    {
-        float lp = st.transformerLowpass[slot];
-        const float* y = s.pre[slot];
-        float* out = s.lowpass[slot];
+    float lp[2] { st.transformerLowpass[0], st.transformerLowpass[1] };
 
-        for (int i = 0; i < c.n; ++i)
-            out[i] = output::transformerLowpassStep (lp, y[i]);
+    for (int i = 0; i < c.n; ++i)
+        for (int slot = 0; slot < slots; ++slot)
+            s.lowpass[slot][i] = output::transformerLowpassStep (lp[slot], s.pre[slot][i]);
 
-        st.transformerLowpass[slot] = lp;
-    }
+    for (int slot = 0; slot < slots; ++slot)
+        st.transformerLowpass[slot] = lp[slot];
 }
 
-// Transformer, second tube stage and soft clipper. A switch that is exactly off for the whole chunk
-// leaves its stage's input unchanged (y + 0 * (anything finite) == y), so the stage is skipped.
-template <typename F> KELVOR_INLINE F loadAs (const float* p) noexcept;
-template <> KELVOR_INLINE float loadAs<float> (const float* p) noexcept { return *p; }
-template <> KELVOR_INLINE F4 loadAs<F4> (const float* p) noexcept      { return lanes::load (p); }
-
-template <bool transformerOn, bool softClipOn, typename F>
-KELVOR_INLINE F outputStagesAt (const Scratch& s, const BlockValues& b, int slot, int i) noexcept
-{
-    const F y = loadAs<F> (s.pre[slot] + i);
-    const F n = loadAs<F> (s.target[slot] + i);
-    F y1 = y;
-
-    if constexpr (transformerOn)
-        y1 = output::transformer (y, n, loadAs<F> (s.lowpass[slot] + i), loadAs<F> (s.transformer + i));
-
-    F y2 = output::secondTubeStage (y1, n, loadAs<F> (s.charDrive + i), loadAs<F> (s.charWet + i),
-                                    loadAs<F> (s.charBias + i), loadAs<F> (s.tanhOfBias + i), b.tubeDrive);
-
-    if constexpr (softClipOn)
-        y2 = output::softClipper (y2, loadAs<F> (s.softClip + i));
-
-    return y2;
-}
-
-template <bool transformerOn, bool softClipOn>
-KELVOR_INLINE void outputStagesPass (Chunk& c, Scratch& s, const BlockValues& b) noexcept
+// The output stages, one pass each so that every loop iteration carries a single saturator: the passes
+// are then short dependency chains that overlap well. A switch that is exactly off for the whole chunk
+// leaves its stage's input unchanged (y + 0 * (anything finite) == y), so its pass is skipped.
+template <typename Step>
+KELVOR_INLINE void forEachSample (Chunk& c, Step step) noexcept
 {
     for (int slot = 0; slot < c.slots; ++slot)
     {
-        float* post = s.post[slot];
         int i = 0;
 
         for (; i + 4 <= c.n; i += 4)
-            lanes::store (post + i, outputStagesAt<transformerOn, softClipOn, F4> (s, b, slot, i));
+            step (slot, i, F4 {});
 
         for (; i < c.n; ++i)
-            post[i] = outputStagesAt<transformerOn, softClipOn, float> (s, b, slot, i);
+            step (slot, i, 0.0f);
     }
 }
 
 KELVOR_INLINE void outputStagesPass (Chunk& c, Scratch& s, const BlockValues& b) noexcept
 {
-    if (c.transformerOff)
+    if (! c.transformerOff)
     {
-        if (c.softClipOff) outputStagesPass<false, false> (c, s, b);
-        else               outputStagesPass<false, true>  (c, s, b);
+        forEachSample (c, [&s] (int slot, int i, auto lane)
+        {
+            using F = decltype (lane);
+            storeAs (s.pre[slot] + i, output::transformer (loadAs<F> (s.pre[slot] + i), loadAs<F> (s.target[slot] + i),
+                                                           loadAs<F> (s.lowpass[slot] + i), loadAs<F> (s.transformer + i)));
+        });
     }
-    else
+
+    forEachSample (c, [&s, &b] (int slot, int i, auto lane)
     {
-        if (c.softClipOff) outputStagesPass<true, false> (c, s, b);
-        else               outputStagesPass<true, true>  (c, s, b);
+        using F = decltype (lane);
+        storeAs (s.post[slot] + i, output::secondTubeStage (loadAs<F> (s.pre[slot] + i), loadAs<F> (s.target[slot] + i),
+                                                            loadAs<F> (s.charDrive + i), loadAs<F> (s.charWet + i),
+                                                            loadAs<F> (s.charBias + i), loadAs<F> (s.tanhOfBias + i), b.tubeDrive));
+    });
+
+    if (! c.softClipOff)
+    {
+        forEachSample (c, [&s] (int slot, int i, auto lane)
+        {
+            using F = decltype (lane);
+            storeAs (s.post[slot] + i, output::softClipper (loadAs<F> (s.post[slot] + i), loadAs<F> (s.softClip + i)));
+        });
     }
 }
 
-// DC blocker (in place), then mix, output gain and power crossfade written to the main channel.
-KELVOR_INLINE void finalPass (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st) noexcept
+// DC blocker of both slots (in place), sample by sample. While the transformer is silent its low-pass only
+// needs to keep up, so it runs here alongside as an independent recursion.
+template <int slots, bool withLowpass>
+KELVOR_INLINE void dcBlockerPass (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st) noexcept
+{
+    float dpi[2] { st.dcPrevInput[0], st.dcPrevInput[1] }, dpo[2] { st.dcPrevOutput[0], st.dcPrevOutput[1] };
+    float lp[2] { st.transformerLowpass[0], st.transformerLowpass[1] };
+
+    for (int i = 0; i < c.n; ++i)
+    {
+        for (int slot = 0; slot < slots; ++slot)
+        {
+            if constexpr (withLowpass)
+                output::transformerLowpassStep (lp[slot], s.pre[slot][i]);
+
+            s.post[slot][i] = output::dcBlockerStep (s.post[slot][i], b.dcCoef, dpi[slot], dpo[slot]);
+        }
+    }
+
+    for (int slot = 0; slot < slots; ++slot)
+    {
+        st.dcPrevInput[slot] = dpi[slot];
+        st.dcPrevOutput[slot] = dpo[slot];
+
+        if constexpr (withLowpass)
+            st.transformerLowpass[slot] = lp[slot];
+    }
+}
+
+// Mix, output gain and power crossfade, written to the main channel, with the output peak.
+KELVOR_INLINE void mixPass (Chunk& c, Scratch& s, const BlockValues& b) noexcept
 {
     for (int slot = 0; slot < c.slots; ++slot)
     {
-        float* h = s.post[slot];
-        float dpi = st.dcPrevInput[slot], dpo = st.dcPrevOutput[slot];
-
-        for (int i = 0; i < c.n; ++i)
-            h[i] = output::dcBlockerStep (h[i], b.dcCoef, dpi, dpo);
-
-        st.dcPrevInput[slot] = dpi;
-        st.dcPrevOutput[slot] = dpo;
-
+        const float* h = s.post[slot];
         float* x = c.main[slot];
         F4 peak {};
         float scalarPeak = 0.0f;
@@ -413,21 +423,39 @@ KELVOR_INLINE void characterTanhPass (Scratch& s, int n) noexcept
         s.tanhOfBias[i] = fastmath::tanh (s.charBias[i]);
 }
 
+template <int slots>
+KELVOR_INLINE void runPasses (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st) noexcept
+{
+    for (int slot = 0; slot < slots; ++slot)
+        firstStagePass (c, s, b, slot);
+
+    detectorPass<slots> (c, s, b, st);
+    targetPass<slots> (c, s, b);
+    smoothingPass<slots> (c, s, b, st);
+    gainPass (c, s);
+
+    if (! c.transformerOff)
+        lowpassPass<slots> (c, s, st);
+
+    outputStagesPass (c, s, b);
+
+    if (c.transformerOff)
+        dcBlockerPass<slots, true> (c, s, b, st);
+    else
+        dcBlockerPass<slots, false> (c, s, b, st);
+
+    mixPass (c, s, b);
+}
+
 KELVOR_INLINE void runChunk (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st, bool characterGliding) noexcept
 {
     if (characterGliding)
         characterTanhPass (s, c.n);
 
-    for (int slot = 0; slot < c.slots; ++slot)
-        firstStagePass (c, s, b, slot);
-
-    detectorPass (c, s, b, st);
-    targetPass (c, s, b);
-    smoothingPass (c, s, b, st);
-    gainPass (c, s);
-    lowpassPass (c, s, st);
-    outputStagesPass (c, s, b);
-    finalPass (c, s, b, st);
+    if (c.slots == 2)
+        runPasses<2> (c, s, b, st);
+    else
+        runPasses<1> (c, s, b, st);
 }
 
 void runChunkBaseline (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st, bool gliding) noexcept
