@@ -20,8 +20,10 @@
 // vector forms could round differently.
 
 // Vectors pass by value between these always-inlined helpers; the ABI note about that does not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic push
+ #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 // Everything here is forced inline so that a caller compiled for a wider instruction set gets the code
 // compiled for that set, never an out-of-line copy built for another one.
@@ -265,4 +267,6 @@ KELVOR_INLINE F gainToDecibels (F gain, float floorDb) noexcept
 }
 } // namespace kelvor::fastmath
 
-#pragma GCC diagnostic pop
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic pop
+#endif

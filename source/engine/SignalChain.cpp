@@ -11,7 +11,9 @@
 #include <cmath>
 
 // Vectors pass by value between always-inlined helpers; the ABI note about that does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 #if defined (__GNUC__) && defined (__x86_64__) && ! defined (__APPLE__)
  #define KELVOR_AVX2_DISPATCH 1

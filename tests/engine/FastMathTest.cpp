@@ -15,7 +15,9 @@
 #include <vector>
 
 // Vectors pass by value to the lane functions below; the ABI note about that does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace
 {
