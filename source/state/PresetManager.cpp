@@ -1,7 +1,5 @@
 #include "PresetManager.h"
 
-#include <cstdlib>
-
 void PresetManager::setAppInfo (const AppInfo& info) { appInfo = info; }
 
 juce::File PresetManager::getUserDataRoot()
@@ -10,18 +8,9 @@ juce::File PresetManager::getUserDataRoot()
     return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
         .getChildFile ("Library")
         .getChildFile ("Application Support");
-   #elif JUCE_LINUX || JUCE_BSD
-    // The framework's userApplicationDataDirectory ignores $XDG_CONFIG_HOME (it reads
-    // only ~/.config/user-dirs.dirs); the XDG rule is: the variable when it holds an
-    // absolute path, else ~/.config.
-    if (const char* configHome = std::getenv ("XDG_CONFIG_HOME"))
-    {
-        const auto path = juce::String (juce::CharPointer_UTF8 (configHome));
-        if (juce::File::isAbsolutePath (path))
-            return juce::File (path);
-    }
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
    #else
+    // ~/.config on Linux: the same folder the user preferences file uses, so presets
+    // and settings stay side by side.
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
    #endif
 }

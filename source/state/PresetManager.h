@@ -7,9 +7,8 @@
 // preset file, lists the preset names and renames a preset file.
 //
 // Files live in the plug-in's base folder: on macOS ~/Library/Application Support,
-// elsewhere the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config),
-// then the maker, the product and "version_<version>"; presets in its "Presets"
-// child. A name typed by the user keeps only ASCII letters, digits, space,
+// elsewhere the framework's user application data folder (~/.config on Linux), then
+// the maker, the product and "version_<version>"; presets in its "Presets" child. A name typed by the user keeps only ASCII letters, digits, space,
 // underscore and hyphen, so it can never name anything outside that folder.
 class PresetManager
 {

@@ -36,19 +36,13 @@ namespace
 
 TEST_F (PresetFiles, BaseFolderIsUnderTheUserConfigurationFolder)
 {
-    EXPECT_EQ (manager.getBaseDirectory(), folder.root.getChildFile ("OrvaneAudio/Kelvor Compressor/version_1.2.1"));
+    EXPECT_EQ (manager.getBaseDirectory(), folder.home.getChildFile (".config/OrvaneAudio/Kelvor Compressor/version_1.2.1"));
     EXPECT_EQ (manager.getPresetFile ("Lead").getParentDirectory(), folder.presetsFolder());
+    EXPECT_FALSE (manager.getBaseDirectory().getFullPathName().contains ("Library"));
     EXPECT_FALSE (manager.getBaseDirectory().exists()); // nothing is created by asking
 
-    // Without an absolute $XDG_CONFIG_HOME it is ~/.config, and never a "Library" folder.
-    const auto home = juce::File::getSpecialLocation (juce::File::userHomeDirectory);
-    for (auto* value : { "", "relative/config" })
-    {
-        setenv ("XDG_CONFIG_HOME", value, 1);
-        EXPECT_EQ (manager.getBaseDirectory(), home.getChildFile (".config/OrvaneAudio/Kelvor Compressor/version_1.2.1"))
-            << value;
-        EXPECT_FALSE (manager.getBaseDirectory().getFullPathName().contains ("Library"));
-    }
+    ASSERT_TRUE (manager.savePreset ("Lead", tree()));
+    EXPECT_FALSE (folder.home.getChildFile ("Library").exists());
 }
 
 TEST_F (PresetFiles, FileNameFromTypedName)

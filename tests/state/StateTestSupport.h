@@ -11,27 +11,31 @@
 
 namespace StateTest
 {
-    // Points XDG_CONFIG_HOME at a new, empty folder inside the test process's
-    // temporary home for the lifetime of the object, so tests that touch preset
-    // files never see each other's files.
+    // Points HOME (and XDG_CONFIG_HOME with it) at a new, empty folder inside the
+    // test process's temporary home for the lifetime of the object, so tests that
+    // touch preset files never see each other's files.
     class FreshUserFolder
     {
     public:
         FreshUserFolder()
         {
-            if (const char* old = std::getenv ("XDG_CONFIG_HOME"))
-                previous = old;
+            for (auto& [name, value] : saved)
+                if (const char* old = std::getenv (name))
+                    value = old;
 
-            root = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                       .getChildFile ("config-" + juce::Uuid().toString());
+            home = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                       .getChildFile ("home-" + juce::Uuid().toString());
+            root = home.getChildFile (".config");
             root.createDirectory();
+            setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
             setenv ("XDG_CONFIG_HOME", root.getFullPathName().toRawUTF8(), 1);
         }
 
         ~FreshUserFolder()
         {
-            setenv ("XDG_CONFIG_HOME", previous.toRawUTF8(), 1);
-            root.deleteRecursively();
+            for (auto& [name, value] : saved)
+                setenv (name, value.toRawUTF8(), 1);
+            home.deleteRecursively();
         }
 
         juce::File presetsFolder() const
@@ -39,10 +43,10 @@ namespace StateTest
             return root.getChildFile ("OrvaneAudio/Kelvor Compressor/version_1.2.1/Presets");
         }
 
-        juce::File root;
+        juce::File home, root;
 
     private:
-        juce::String previous;
+        std::pair<const char*, juce::String> saved[2] { { "HOME", {} }, { "XDG_CONFIG_HOME", {} } };
     };
 
     inline float raw (KelvorCompressorAudioProcessor& p, const char* id)
