@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "ParameterIDs.h"
+#include "editor/PluginEditor.h"
 
 #include <cmath>
 
@@ -93,7 +94,7 @@ void KelvorCompressorAudioProcessor::releaseResources() {}
 
 juce::AudioProcessorEditor* KelvorCompressorAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KelvorCompressorAudioProcessorEditor (*this);
 }
 
 bool KelvorCompressorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -1,0 +1,284 @@
+#include "MeterSheetArt.h"
+
+#include "ArtPalette.h"
+#include "PixelTools.h"
+
+using Rgba = PixelTools::Rgba;
+
+namespace
+{
+    constexpr float size = (float) MeterSheetArt::frameSize;
+    const juce::Point<float> pivot { 250.0f, 452.0f };
+    constexpr float scaleRadius = 262.0f;
+    constexpr float halfSweepDegrees = 40.0f;
+
+    const juce::Rectangle<float> bezel { 6.0f, 6.0f, size - 12.0f, size - 12.0f };
+    constexpr float bezelCorner = 30.0f;
+    const juce::Rectangle<float> window { 32.0f, 32.0f, size - 64.0f, size - 64.0f };
+    constexpr float windowCorner = 14.0f;
+
+    juce::Point<float> polar (float radius, float angle)
+    {
+        return pivot + juce::Point<float> (std::sin (angle), -std::cos (angle)) * radius;
+    }
+}
+
+float MeterSheetArt::frameToDb (int frame)
+{
+    return minDb + (float) frame * (maxDb - minDb) / (float) (numFrames - 1);
+}
+
+float MeterSheetArt::dbToAngle (float db)
+{
+    const auto t = (juce::jlimit (minDb, maxDb, db) - minDb) / (maxDb - minDb);
+    return juce::degreesToRadians (-halfSweepDegrees + 2.0f * halfSweepDegrees * t);
+}
+
+juce::Image MeterSheetArt::renderFace (bool lit)
+{
+    juce::Image face (juce::Image::ARGB, frameSize, frameSize, true);
+
+    const auto bezelMetal = Rgba::from (juce::Colour (0xff2b2520));
+    const juce::Point<float> lightDir { -0.42f, -0.91f };
+
+    // Lamp-lit card: brightest low in the middle where the lamps sit.
+    const auto faceCentre = Rgba::from (lit ? juce::Colour (0xfff7d9a0) : juce::Colour (0xff6c5d4b));
+    const auto faceMid    = Rgba::from (lit ? juce::Colour (0xffe2a95e) : juce::Colour (0xff54473a));
+    const auto faceEdge   = Rgba::from (lit ? juce::Colour (0xff9c6328) : juce::Colour (0xff32291f));
+
+    PixelTools::shadePixels (face, face.getBounds(), [&] (float x, float y) -> Rgba
+    {
+        const auto d = PixelTools::roundedRectDistance (bezel, bezelCorner, x, y);
+        const auto coverage = PixelTools::clamp01 (0.5f - d);
+
+        if (coverage <= 0.0f)
+            return {};
+
+        const auto wd = PixelTools::roundedRectDistance (window, windowCorner, x, y);
+
+        if (wd < 0.5f)
+        {
+            const auto r = std::hypot ((x - 250.0f) / 1.15f, y - 300.0f) / 260.0f;
+            const auto c = r < 0.55f ? faceCentre.mixedWith (faceMid, PixelTools::smoothStep (0.0f, 0.55f, r))
+                                     : faceMid.mixedWith (faceEdge, PixelTools::smoothStep (0.55f, 1.05f, r));
+            const auto inWindow = PixelTools::clamp01 (0.5f - wd);
+
+            if (inWindow >= 1.0f)
+                return c;
+
+            return c.mixedWith (bezelMetal.scaled (0.5f), 1.0f - inWindow).withAlpha (coverage);
+        }
+
+        // Bezel: a rounded frame, lit on its upper outer edge and on its lower
+        // inner edge, where it steps down to the glass.
+        const auto gx = PixelTools::roundedRectDistance (bezel, bezelCorner, x + 0.75f, y) - PixelTools::roundedRectDistance (bezel, bezelCorner, x - 0.75f, y);
+        const auto gy = PixelTools::roundedRectDistance (bezel, bezelCorner, x, y + 0.75f) - PixelTools::roundedRectDistance (bezel, bezelCorner, x, y - 0.75f);
+        const auto len = std::hypot (gx, gy);
+        const auto facing = len > 1.0e-6f ? (gx * lightDir.x + gy * lightDir.y) / len : 0.0f;
+
+        const auto span = (bezel.getWidth() - window.getWidth()) * 0.5f;
+        const auto t = PixelTools::clamp01 (-d / span);               // 0 outer edge, 1 window edge
+        auto tone = 1.0f + 0.7f * facing * (1.0f - t) * (1.0f - t) - 0.55f * facing * t * t;
+        tone += 0.5f * std::max (0.0f, facing) * std::exp (-juce::square ((t - 0.12f) / 0.08f));
+
+        auto c = bezelMetal.scaled (tone);
+
+        // A lit lamp spills a little warm light onto the inner lip.
+        if (lit)
+            c = c.mixedWith (Rgba::from (ArtPalette::accent), 0.22f * std::exp (-(wd) / 5.0f));
+
+        return c.withAlpha (coverage);
+    });
+
+    juce::Graphics g (face);
+    paintScale (g, lit);
+    return face;
+}
+
+void MeterSheetArt::paintScale (juce::Graphics& g, bool lit)
+{
+    juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (window.toNearestInt());
+
+    const auto ink = lit ? ArtPalette::meterInk : ArtPalette::meterInk.withAlpha (0.85f);
+    const auto red = lit ? ArtPalette::meterRed : ArtPalette::meterRed.withMultipliedBrightness (0.55f);
+    const auto sans = juce::Font::getDefaultSansSerifFontName();
+
+    // Main arc: ink up to 0 dB, a broad red band above it.
+    {
+        juce::Path arc;
+        arc.addCentredArc (pivot.x, pivot.y, scaleRadius, scaleRadius, 0.0f, dbToAngle (minDb), dbToAngle (0.0f), true);
+        g.setColour (ink);
+        g.strokePath (arc, juce::PathStrokeType (2.6f));
+
+        juce::Path redArc;
+        redArc.addCentredArc (pivot.x, pivot.y, scaleRadius + 5.0f, scaleRadius + 5.0f, 0.0f, dbToAngle (0.0f), dbToAngle (maxDb), true);
+        g.setColour (red);
+        g.strokePath (redArc, juce::PathStrokeType (12.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    }
+
+    // Ticks: every dB from -10 up, every 5 dB below.
+    for (int db = -40; db <= 9; ++db)
+    {
+        const bool major = db == -40 || db == -30 || db == -20 || db == -10 || db == -5 || db == 0 || db == 3 || db == 6 || db == 9;
+        const bool minor = db >= -10 || db % 5 == 0;
+
+        if (! major && ! minor)
+            continue;
+
+        const auto angle = dbToAngle ((float) db);
+        const auto length = major ? 22.0f : 12.0f;
+        g.setColour (db > 0 ? red.darker (0.3f) : ink);
+        g.drawLine ({ polar (scaleRadius, angle), polar (scaleRadius + length, angle) }, major ? 3.4f : 2.0f);
+    }
+
+    // Figures, set along the arc.
+    const auto figureFont = juce::Font (sans, 29.0f, juce::Font::bold);
+    g.setFont (figureFont);
+
+    const std::pair<int, const char*> figures[] {
+        { -40, "40" }, { -30, "30" }, { -20, "20" }, { -10, "10" }, { -5, "5" },
+        { 0, "0" }, { 3, "3" }, { 6, "6" }, { 9, "9" }
+    };
+
+    for (const auto& [db, text] : figures)
+    {
+        const auto angle = dbToAngle ((float) db);
+        const auto at = polar (scaleRadius + 46.0f, angle);
+
+        juce::Graphics::ScopedSaveState figureState (g);
+        g.addTransform (juce::AffineTransform::rotation (angle, at.x, at.y));
+        g.setColour (db > 0 ? red : ink);
+        g.drawText (text, juce::Rectangle<float> (60.0f, 34.0f).withCentre (at), juce::Justification::centred, false);
+    }
+
+    // Signs below the ends of the arc.
+    g.setFont (juce::Font (sans, 40.0f, juce::Font::bold));
+    {
+        const auto at = polar (scaleRadius - 34.0f, dbToAngle (minDb) + 0.05f);
+        g.setColour (ink);
+        g.drawText (juce::String::fromUTF8 ("\xe2\x88\x92"), juce::Rectangle<float> (40.0f, 40.0f).withCentre (at), juce::Justification::centred, false);
+    }
+    {
+        const auto at = polar (scaleRadius - 34.0f, dbToAngle (maxDb) - 0.05f);
+        g.setColour (red);
+        g.drawText ("+", juce::Rectangle<float> (40.0f, 40.0f).withCentre (at), juce::Justification::centred, false);
+    }
+
+    // Legends.
+    g.setColour (ink);
+    g.setFont (juce::Font (sans, 58.0f, juce::Font::bold).withExtraKerningFactor (0.08f));
+    g.drawText ("VU", juce::Rectangle<float> (200.0f, 60.0f).withCentre ({ 250.0f, 318.0f }), juce::Justification::centred, false);
+
+    g.setFont (juce::Font (sans, 21.0f, juce::Font::bold).withExtraKerningFactor (0.35f));
+    g.setColour (ink.withMultipliedAlpha (0.75f));
+    g.drawText ("dB", juce::Rectangle<float> (100.0f, 30.0f).withCentre ({ 250.0f, 268.0f }), juce::Justification::centred, false);
+    g.drawText ("KELVOR", juce::Rectangle<float> (200.0f, 26.0f).withCentre ({ 250.0f, 80.0f }), juce::Justification::centred, false);
+}
+
+juce::Image MeterSheetArt::renderCover (bool lit)
+{
+    juce::Image cover (juce::Image::ARGB, frameSize, frameSize, true);
+    juce::Graphics g (cover);
+
+    juce::Graphics::ScopedSaveState state (g);
+    juce::Path windowPath;
+    windowPath.addRoundedRectangle (window, windowCorner);
+    g.reduceClipRegion (windowPath);
+
+    // Bakelite housing over the needle's pivot.
+    const auto housing = juce::Rectangle<float> (150.0f, 150.0f).withCentre (pivot.translated (0.0f, 18.0f));
+    juce::Path housingPath;
+    housingPath.addEllipse (housing);
+    juce::DropShadow (juce::Colours::black.withAlpha (0.55f), 14, { 0, -2 }).drawForPath (g, housingPath);
+
+    juce::ColourGradient bakelite (juce::Colour (0xff4a4039), housing.getCentreX() - 30.0f, housing.getY() + 10.0f,
+                                   juce::Colour (0xff120e0b), housing.getCentreX() + 40.0f, housing.getBottom(), true);
+    g.setGradientFill (bakelite);
+    g.fillPath (housingPath);
+    g.setColour (juce::Colours::white.withAlpha (0.12f));
+    g.drawEllipse (housing.reduced (1.5f), 1.5f);
+
+    // Zero-adjust screw.
+    const auto screw = juce::Rectangle<float> (22.0f, 22.0f).withCentre ({ pivot.x, housing.getY() + 30.0f });
+    juce::ColourGradient screwFill (juce::Colour (0xffb8ada0), screw.getX(), screw.getY(),
+                                    juce::Colour (0xff3a332d), screw.getRight(), screw.getBottom(), false);
+    g.setGradientFill (screwFill);
+    g.fillEllipse (screw);
+    g.setColour (juce::Colour (0xff1a1512));
+    g.drawLine ({ screw.getX() + 4.0f, screw.getCentreY() + 2.0f, screw.getRight() - 4.0f, screw.getCentreY() - 2.0f }, 3.0f);
+
+    // The bezel's lip shades the top of the card; glass catches a soft sheen.
+    juce::ColourGradient lip (juce::Colours::black.withAlpha (0.45f), 0.0f, window.getY(),
+                              juce::Colours::black.withAlpha (0.0f), 0.0f, window.getY() + 34.0f, false);
+    g.setGradientFill (lip);
+    g.fillRect (window.withHeight (34.0f));
+
+    juce::ColourGradient sideL (juce::Colours::black.withAlpha (0.3f), window.getX(), 0.0f,
+                                juce::Colours::black.withAlpha (0.0f), window.getX() + 20.0f, 0.0f, false);
+    g.setGradientFill (sideL);
+    g.fillRect (window.withWidth (20.0f));
+
+    juce::Path glare;
+    glare.startNewSubPath (window.getX(), window.getY());
+    glare.lineTo (window.getX() + 260.0f, window.getY());
+    glare.lineTo (window.getX(), window.getY() + 190.0f);
+    glare.closeSubPath();
+    juce::ColourGradient sheen (juce::Colours::white.withAlpha (lit ? 0.16f : 0.10f), window.getX(), window.getY(),
+                                juce::Colours::white.withAlpha (0.0f), window.getX() + 120.0f, window.getY() + 90.0f, false);
+    g.setGradientFill (sheen);
+    g.fillPath (glare);
+
+    return cover;
+}
+
+void MeterSheetArt::paintNeedle (juce::Graphics& g, float angle, bool lit)
+{
+    const auto tipRadius = scaleRadius + 20.0f;
+    const auto baseRadius = 40.0f;
+
+    juce::Path needle;
+    needle.startNewSubPath (-2.6f, -baseRadius);
+    needle.lineTo (-1.0f, -tipRadius);
+    needle.lineTo (1.0f, -tipRadius);
+    needle.lineTo (2.6f, -baseRadius);
+    needle.closeSubPath();
+
+    const auto placed = juce::AffineTransform::rotation (angle).translated (pivot.x, pivot.y);
+
+    juce::Graphics::ScopedSaveState state (g);
+    juce::Path windowPath;
+    windowPath.addRoundedRectangle (window, windowCorner);
+    g.reduceClipRegion (windowPath);
+
+    // Shadow on the card behind the needle.
+    g.setColour (juce::Colours::black.withAlpha (lit ? 0.22f : 0.15f));
+    g.fillPath (needle, placed.translated (5.0f, 6.0f));
+
+    g.setColour (lit ? juce::Colour (0xff140d08) : juce::Colour (0xff0e0a07));
+    g.fillPath (needle, placed);
+}
+
+juce::Image MeterSheetArt::render (bool lit)
+{
+    const auto face = renderFace (lit);
+    const auto cover = renderCover (lit);
+
+    juce::Image sheet (juce::Image::ARGB, frameSize * framesPerRow, frameSize * rows, true);
+    juce::Graphics g (sheet);
+
+    for (int frame = 0; frame < numFrames; ++frame)
+    {
+        const auto origin = juce::Point<int> ((frame % framesPerRow) * frameSize, (frame / framesPerRow) * frameSize);
+
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion ({ origin.x, origin.y, frameSize, frameSize });
+        g.setOrigin (origin);
+
+        g.drawImageAt (face, 0, 0);
+        paintNeedle (g, dbToAngle (frameToDb (frame)), lit);
+        g.drawImageAt (cover, 0, 0);
+    }
+
+    return sheet;
+}
