@@ -1,5 +1,7 @@
 #include "DialogLookAndFeel.h"
 
+#include "panel/FontHelper.h"
+
 #include <cmath>
 
 namespace
@@ -38,11 +40,11 @@ void DialogLookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& b
 
 juce::Font DialogLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHeight)
 {
-    return { juce::jmin (0.9f * (float) buttonHeight, 16.0f), juce::Font::bold };
+    return FontHelper::makeBoldFont (juce::jmin (0.9f * (float) buttonHeight, 16.0f));
 }
 
-juce::Font DialogLookAndFeel::getAlertWindowTitleFont() { return { 20.0f, juce::Font::bold }; }
-juce::Font DialogLookAndFeel::getAlertWindowMessageFont() { return { 16.0f, juce::Font::plain }; }
+juce::Font DialogLookAndFeel::getAlertWindowTitleFont() { return FontHelper::makeBoldFont (20.0f); }
+juce::Font DialogLookAndFeel::getAlertWindowMessageFont() { return FontHelper::makeFont (16.0f, "Regular"); }
 
 juce::Array<juce::Rectangle<int>> DialogLookAndFeel::buttonBounds (int numButtons, float width, float height)
 {

@@ -1,5 +1,7 @@
 #include "IconButton.h"
 
+#include "panel/FontHelper.h"
+
 #include <cmath>
 
 namespace
@@ -81,7 +83,7 @@ void IconButton::paintText (juce::Graphics& g, bool highlighted, bool down, floa
     g.setColour (withAlphaByte (outlineColour, 255.0f, alphaFactor));
     g.drawRoundedRectangle (b, 5.0f, 1.0f);
 
-    const juce::Font font (juce::jmax (0.5f * b.getHeight(), 11.0f), juce::Font::bold);
+    const auto font = FontHelper::makeBoldFont (juce::jmax (0.5f * b.getHeight(), 11.0f));
     g.setFont (font);
 
     // Centred by the label's natural width; the framework squeezes or shortens

@@ -1,5 +1,7 @@
 #include "MenuBarLookAndFeel.h"
 
+#include "panel/FontHelper.h"
+
 #include <cmath>
 
 MenuBarLookAndFeel::MenuBarLookAndFeel() = default;
@@ -85,7 +87,7 @@ void MenuBarLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     }
 
     // A ticked item is told apart by its bold text alone.
-    g.setFont (juce::Font (itemFontSize, isTicked ? juce::Font::bold : juce::Font::plain));
+    g.setFont (isTicked ? FontHelper::makeBoldFont (itemFontSize) : FontHelper::makeFont (itemFontSize, "Regular"));
 
     if (layout.hasCheckBox)
     {
@@ -127,7 +129,7 @@ void MenuBarLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const ju
                                                      const juce::String& sectionName)
 {
     g.setColour (juce::Colours::white);
-    g.setFont (juce::Font (headerFontSize, juce::Font::bold));
+    g.setFont (FontHelper::makeBoldFont (headerFontSize));
     g.drawText (sectionName.toUpperCase(),
                 juce::Rectangle<int> (area.getX() + 10, area.getY(), juce::jmax (area.getWidth() - 20, 0),
                                       juce::jmax (area.getHeight(), 0)),
@@ -136,7 +138,7 @@ void MenuBarLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const ju
 
 juce::Font MenuBarLookAndFeel::getPopupMenuFont()
 {
-    return { itemFontSize, juce::Font::plain };
+    return FontHelper::makeFont (itemFontSize, "Regular");
 }
 
 void MenuBarLookAndFeel::getIdealPopupMenuItemSize (const juce::String& text, bool isSeparator,
