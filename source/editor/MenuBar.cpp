@@ -14,6 +14,15 @@ namespace
 
     juce::String quoted (const juce::String& name) { return "\"" + name + "\""; }
 
+    // The name a preset's file gets: preset files keep only ASCII letters,
+    // digits, blanks, underscores and hyphens of the trimmed name, so two names
+    // that differ only in other characters share one file.
+    juce::String fileNameOf (const juce::String& name)
+    {
+        const auto kept = name.trim().retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 _-");
+        return kept.isEmpty() ? juce::String ("Preset") : kept;
+    }
+
     // Popup sizes follow the bar's height, so the menus scale with the window.
     int menuMinimumWidth (float factor, int barHeight, float floor)
     {
@@ -313,9 +322,12 @@ bool MenuBar::userPresetExists (const juce::String& name) const
     if (presettableProcessor == nullptr)
         return false;
 
+    // A typed name that would land in the file of a listed preset counts as that
+    // preset too, so saving "Mix!" over "Mix" asks before replacing it.
     const auto trimmed = name.trim();
+    const auto fileName = fileNameOf (trimmed);
     for (const auto& listed : presettableProcessor->getUserPresetNames())
-        if (listed.equalsIgnoreCase (trimmed))
+        if (listed.equalsIgnoreCase (trimmed) || listed.equalsIgnoreCase (fileName))
             return true;
     return false;
 }

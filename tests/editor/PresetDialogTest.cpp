@@ -134,6 +134,31 @@ TEST_F (PresetDialogTest, SavingOverAnExistingNameAsksFirstEvenWhenOnlyTheCaseMa
     expectSuccessNotice ("Preset \"lead vox\" has been saved.");
 }
 
+TEST_F (PresetDialogTest, ANameThatWouldLandInAnExistingFileAlsoAsks)
+{
+    struct Case { const char* listed; const char* typed; bool asks; };
+    const Case cases[] = {
+        { "Mix", "Mix!", true },
+        { "DrumsVox", "Drums/Vox", true },
+        { "Preset", "???", true },       // nothing left of the name: the fallback file
+        { "Mix", "Mix 2", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        processor.userNames = { c.listed };
+        EXPECT_EQ (bar.userPresetExists (c.typed), c.asks) << c.typed;
+    }
+
+    processor.userNames = { "Mix" };
+    saveAs ("Mix!");
+    auto* question = DialogDriver::waitFor ("Overwrite Preset?");
+    ASSERT_NE (question, nullptr);
+    EXPECT_EQ (DialogDriver::messageOf (*question), "A preset named \"Mix!\" already exists.\nDo you want to overwrite it?");
+    ASSERT_TRUE (DialogDriver::pressEscape (*question));
+    EXPECT_TRUE (processor.calls.isEmpty());
+}
+
 TEST_F (PresetDialogTest, DecliningTheOverwriteSavesNothing)
 {
     processor.userNames = { "Lead Vox" };
