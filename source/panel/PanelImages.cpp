@@ -6,32 +6,39 @@ namespace PanelImages
 {
     namespace
     {
-        const char* resourceName (Role role)
+        struct Resource
+        {
+            const char* data;
+            int size;
+        };
+
+        Resource resourceFor (Role role)
         {
             switch (role)
             {
-                case Role::buttonPlate:     return "button_plate_png";
-                case Role::panelBackground: return "panel_background_png";
-                case Role::firstLeverOff:   return "lever_a_off_png";
-                case Role::firstLeverOn:    return "lever_a_on_png";
-                case Role::secondLeverOff:  return "lever_b_off_png";
-                case Role::secondLeverOn:   return "lever_b_on_png";
-                case Role::knobFilmstrip:   return "knob_filmstrip_png";
-                case Role::meterLit:        return "meter_lit_png";
-                case Role::meterUnlit:      return "meter_unlit_png";
+                case Role::buttonPlate:     return { BinaryData::button_plate_png,     BinaryData::button_plate_pngSize };
+                case Role::panelBackground: return { BinaryData::panel_background_png, BinaryData::panel_background_pngSize };
+                case Role::firstLeverOff:   return { BinaryData::lever_a_off_png,      BinaryData::lever_a_off_pngSize };
+                case Role::firstLeverOn:    return { BinaryData::lever_a_on_png,       BinaryData::lever_a_on_pngSize };
+                case Role::secondLeverOff:  return { BinaryData::lever_b_off_png,      BinaryData::lever_b_off_pngSize };
+                case Role::secondLeverOn:   return { BinaryData::lever_b_on_png,       BinaryData::lever_b_on_pngSize };
+                case Role::knobFilmstrip:   return { BinaryData::knob_filmstrip_png,   BinaryData::knob_filmstrip_pngSize };
+                case Role::meterLit:        return { BinaryData::meter_lit_png,        BinaryData::meter_lit_pngSize };
+                case Role::meterUnlit:      return { BinaryData::meter_unlit_png,      BinaryData::meter_unlit_pngSize };
             }
-            return "";
+            return { nullptr, 0 };
         }
     }
 
     juce::Image get (Role role)
     {
-        int size = 0;
-        const auto* data = BinaryData::getNamedResource (resourceName (role), size);
+        const auto resource = resourceFor (role);
 
-        if (data == nullptr || size <= 0)
+        if (resource.data == nullptr || resource.size <= 0)
             return {};
 
-        return juce::ImageCache::getFromMemory (data, size);
+        // The cache keys the decoded image on the data's address, so every request
+        // for the same picture returns the same shared image.
+        return juce::ImageCache::getFromMemory (resource.data, resource.size);
     }
 }
