@@ -317,6 +317,14 @@ juce::AlertWindow* MenuBar::createDialog (const juce::String& title, const juce:
     return dialog;
 }
 
+void MenuBar::focusNameField (juce::AlertWindow& dialog)
+{
+    // The framework hands a dialog's focus to its first button; the name field is
+    // where the user wants to type, with the proposed name selected for replacing.
+    if (auto* field = dialog.getTextEditor ("presetName"))
+        field->grabKeyboardFocus();
+}
+
 bool MenuBar::userPresetExists (const juce::String& name) const
 {
     if (presettableProcessor == nullptr)
@@ -380,6 +388,7 @@ void MenuBar::showSavePresetDialog()
                                      delete dialog;
                                  }),
                              false);
+    focusNameField (*dialog);
 }
 
 void MenuBar::askToOverwrite (const juce::String& name, std::function<void()> onConfirmed)
@@ -442,6 +451,7 @@ void MenuBar::showRenamePresetDialog (const juce::String& oldName)
                                      delete dialog;
                                  }),
                              false);
+    focusNameField (*dialog);
 }
 
 juce::String MenuBar::chooseBackupName (const juce::String& name) const

@@ -117,6 +117,7 @@ private:
     juce::AlertWindow* createDialog (const juce::String& title, const juce::String& message,
                                      juce::MessageBoxIconType icon);
     void askToOverwrite (const juce::String& name, std::function<void()> onConfirmed);
+    static void focusNameField (juce::AlertWindow& dialog);
     juce::String chooseBackupName (const juce::String& name) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MenuBar)

@@ -43,6 +43,13 @@ MenuBarLookAndFeel::ItemLayout MenuBarLookAndFeel::layoutItem (juce::Rectangle<i
 void MenuBarLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, int height)
 {
     const juce::Rectangle<float> outer (1.0f, 1.0f, (float) juce::jmax (width - 2, 0), (float) juce::jmax (height - 2, 0));
+
+    // The one-pixel margin is meant to be see-through. Where the desktop cannot
+    // show see-through windows, the menu window is opaque and the margin would
+    // show whatever the window held before, so it takes the menu's colour.
+    if (! juce::Desktop::canUseSemiTransparentWindows())
+        g.fillAll (juce::Colour (0xff101112u));
+
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff101112u), 0.0f, 0.0f,
                                              juce::Colour (0xff0f1011u), 0.0f, (float) height, false));
     g.fillRect (outer);

@@ -184,7 +184,10 @@ TEST (MenuBarLookAndFeel, BackgroundHasTwoOutlines)
         juce::Graphics g (image);
         lf.drawPopupMenuBackground (g, 100, 60);
     }
-    EXPECT_EQ (image.getPixelAt (0, 30).getAlpha(), 0) << "a one-pixel margin stays clear";
+    if (juce::Desktop::canUseSemiTransparentWindows())
+        EXPECT_EQ (image.getPixelAt (0, 30).getAlpha(), 0) << "a one-pixel margin stays clear";
+    else
+        EXPECT_EQ (image.getPixelAt (0, 30).getARGB(), 0xff101112u) << "an opaque menu window fills its margin";
     EXPECT_EQ (image.getPixelAt (1, 30).getARGB(), 0xff384452u);
     EXPECT_EQ (image.getPixelAt (50, 1).getARGB(), 0xff384452u);
     EXPECT_NE (image.getPixelAt (3, 30).getARGB(), image.getPixelAt (6, 30).getARGB()) << "the inner outline";

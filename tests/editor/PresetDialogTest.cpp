@@ -103,6 +103,8 @@ TEST_F (PresetDialogTest, TheSaveDialogShowsTheProposedName)
     EXPECT_EQ (dialog->getNumButtons(), 2);
     EXPECT_EQ (&dialog->getLookAndFeel(), &bar.dialogLookAndFeel);
     EXPECT_TRUE (dialog->isOnDesktop());
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), dialog->getTextEditor ("presetName"))
+        << "the name field has the keyboard focus";
 
     ASSERT_TRUE (DialogDriver::pressEscape (*dialog));
     EXPECT_TRUE (processor.calls.isEmpty());
