@@ -12,14 +12,14 @@ namespace
     // Radii in frame pixels. The widget draws the frame at 0.9 of the knob's
     // side and starts its tick ring at about the frame's edge, so everything
     // stays inside radius 98 and the shadow fades out before the corners.
-    constexpr float skirtRadius = 84.0f;
-    constexpr float knurlInner = 70.0f;
+    constexpr float skirtRadius = 85.0f;
+    constexpr float gripInner = 77.0f;     // knurled grip band: gripInner..skirtRadius
     constexpr float capRadius = 60.0f;
     constexpr float chamferWidth = 4.0f;
 
-    // Serrations around the skirt; one serration is a whole number of frames
-    // of rotation (6 degrees), so the pattern repeats exactly and compresses.
-    constexpr int serrations = 60;
+    // Serrations around the grip. They are part of the still picture: only
+    // the pointer moves from frame to frame, which keeps the sheet small.
+    constexpr int serrations = 72;
 
     const juce::Point<float> lightDir { -0.5f, -0.866f };
 
@@ -50,8 +50,9 @@ juce::Image KnobFilmstripArt::renderBase()
         return { 0.0f, 0.0f, 0.0f, rc < 97.0f ? a : 0.0f };
     });
 
-    // Skirt body: dark anodised metal, a little lighter towards the light.
-    const auto skirt = Rgba::from (juce::Colour (0xff2a2521));
+    // Skirt: dark anodised metal. The flat top between the cap and the grip
+    // is turned, so it shows fine concentric grain and a faint bow-tie sheen.
+    const auto skirt = Rgba::from (juce::Colour (0xff2b2622));
     PixelTools::shadePixels (base, base.getBounds(), [&] (float x, float y) -> Rgba
     {
         const auto dx = x - centre, dy = y - centre;
@@ -63,11 +64,27 @@ juce::Image KnobFilmstripArt::renderBase()
 
         const auto angle = std::atan2 (dx, -dy);
         const auto facing = lightFacing (angle);
-        const auto radial = r / skirtRadius;
-        auto tone = 0.9f + 0.35f * facing * radial * radial - 0.25f * PixelTools::smoothStep (0.9f, 1.0f, radial);
+
+        if (r >= gripInner)
+        {
+            // Grip band body, shaded as the side of a cylinder seen from above.
+            const auto t = (r - gripInner) / (skirtRadius - gripInner);
+            const auto tone = 0.75f + 0.3f * facing * (1.0f - t) - 0.25f * t;
+            return skirt.scaled (tone).withAlpha (coverage);
+        }
+
+        const auto grain = PixelTools::noise1D (r * 2.3f, 3u, 17u) - 0.5f;
+        const auto bowTie = std::pow (std::abs (std::cos (angle + juce::MathConstants<float>::pi * 0.25f)), 8.0f);
+        auto tone = 1.0f + 0.5f * bowTie + 0.12f * grain;
+
+        // A narrow lit bevel on the outer edge of the turned top.
+        tone += 0.9f * std::max (0.0f, facing) * std::exp (-juce::square ((r - (gripInner - 1.5f)) / 1.3f));
+        tone -= 0.35f * std::max (0.0f, -facing) * std::exp (-juce::square ((r - (gripInner - 1.5f)) / 1.3f));
         return skirt.scaled (tone).withAlpha (coverage);
     });
 
+    juce::Graphics g (base);
+    paintGrip (g);
     return base;
 }
 
@@ -85,7 +102,7 @@ juce::Image KnobFilmstripArt::renderCap()
 
     // Spun aluminium: fine concentric lathe rings and the bow-tie highlight
     // that a spun surface shows under a single light.
-    const auto metal = Rgba::from (juce::Colour (0xffb9b0a4));
+    const auto metal = Rgba::from (juce::Colour (0xffc9c0b3));
     PixelTools::shadePixels (cap, cap.getBounds(), [&] (float x, float y) -> Rgba
     {
         const auto dx = x - centre, dy = y - centre;
@@ -109,7 +126,7 @@ juce::Image KnobFilmstripArt::renderCap()
         const auto bowTie = std::pow (std::abs (std::cos (angle + juce::MathConstants<float>::pi * 0.25f)), 6.0f);
         const auto dim = std::pow (std::abs (std::sin (angle + juce::MathConstants<float>::pi * 0.25f)), 4.0f);
         const auto radial = r / capRadius;
-        auto tone = 0.82f + 0.28f * bowTie - 0.12f * dim + 0.06f * rings - 0.06f * radial * radial;
+        auto tone = 0.9f + 0.24f * bowTie - 0.1f * dim + 0.05f * rings - 0.05f * radial * radial;
         tone += 0.04f * (-dy / capRadius);
         return metal.scaled (tone).withAlpha (coverage);
     });
@@ -123,14 +140,14 @@ juce::Image KnobFilmstripArt::renderCap()
     return cap;
 }
 
-void KnobFilmstripArt::paintKnurl (juce::Graphics& g, float angle)
+void KnobFilmstripArt::paintGrip (juce::Graphics& g)
 {
     const auto pitch = juce::MathConstants<float>::twoPi / (float) serrations;
 
     for (int i = 0; i < serrations; ++i)
     {
-        const auto a = angle + (float) i * pitch;
-        const auto facing = lightFacing (a);
+        const auto a = (float) i * pitch;
+        const auto facing = lightFacing (a + pitch * 0.25f);
 
         // Each serration: a lit flank and a shaded flank.
         for (int flank = 0; flank < 2; ++flank)
@@ -139,26 +156,17 @@ void KnobFilmstripArt::paintKnurl (juce::Graphics& g, float angle)
             const auto a1 = a0 + pitch * 0.5f;
 
             juce::Path wedge;
-            wedge.addCentredArc (centre, centre, skirtRadius - 1.0f, skirtRadius - 1.0f, 0.0f, a0, a1, true);
-            wedge.addCentredArc (centre, centre, knurlInner, knurlInner, 0.0f, a1, a0, false);
+            wedge.addCentredArc (centre, centre, skirtRadius - 0.5f, skirtRadius - 0.5f, 0.0f, a0, a1, true);
+            wedge.addCentredArc (centre, centre, gripInner, gripInner, 0.0f, a1, a0, false);
             wedge.closeSubPath();
 
             const auto light = flank == 0 ? 0.5f + 0.5f * facing : 0.5f - 0.5f * facing;
-            const auto colour = flank == 0 ? juce::Colours::white.withAlpha (0.05f + 0.16f * light)
-                                           : juce::Colours::black.withAlpha (0.18f + 0.22f * (1.0f - light));
+            const auto colour = flank == 0 ? juce::Colours::white.withAlpha (0.04f + 0.2f * light)
+                                           : juce::Colours::black.withAlpha (0.15f + 0.3f * (1.0f - light));
             g.setColour (colour);
             g.fillPath (wedge);
         }
     }
-
-    // The knurled band fades into the flat top of the skirt.
-    juce::ColourGradient fade (juce::Colour (0x00000000), centre, centre,
-                               juce::Colour (0x00000000), centre + skirtRadius, centre, true);
-    fade.addColour (knurlInner / skirtRadius - 0.02, juce::Colour (0x00000000));
-    fade.addColour (knurlInner / skirtRadius + 0.02, juce::Colour (0x30000000));
-    fade.addColour (0.97, juce::Colour (0x00000000));
-    g.setGradientFill (fade);
-    g.fillEllipse (juce::Rectangle<float> (2.0f * skirtRadius, 2.0f * skirtRadius).withCentre ({ centre, centre }));
 }
 
 void KnobFilmstripArt::paintPointer (juce::Graphics& g, float angle)
@@ -167,7 +175,7 @@ void KnobFilmstripArt::paintPointer (juce::Graphics& g, float angle)
     const auto at = [&] (float r) { return juce::Point<float> (centre, centre) + dir * r; };
 
     // Index on the skirt: a bright filled engraving, visible against the dark.
-    juce::Line<float> skirtLine (at (capRadius + 3.0f), at (skirtRadius - 3.0f));
+    juce::Line<float> skirtLine (at (capRadius + 4.0f), at (skirtRadius - 1.5f));
     g.setColour (juce::Colours::black.withAlpha (0.6f));
     g.drawLine (skirtLine, 7.0f);
     g.setColour (juce::Colour (0xfff3e6cf));
@@ -176,7 +184,7 @@ void KnobFilmstripArt::paintPointer (juce::Graphics& g, float angle)
     // Engraved line across the cap.
     juce::Line<float> capLine (at (14.0f), at (capRadius - 5.0f));
     g.setColour (juce::Colours::white.withAlpha (0.45f));
-    g.drawLine (capLine.withShortenedStart (0.0f), 7.0f);
+    g.drawLine (capLine, 7.0f);
     g.setColour (juce::Colour (0xff1c1815));
     g.drawLine (capLine, 5.0f);
 }
@@ -199,7 +207,6 @@ juce::Image KnobFilmstripArt::render()
         g.setOrigin (origin);
 
         g.drawImageAt (base, 0, 0);
-        paintKnurl (g, angle);
         g.drawImageAt (cap, 0, 0);
         paintPointer (g, angle);
     }

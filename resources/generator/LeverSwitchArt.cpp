@@ -4,9 +4,11 @@
 
 namespace
 {
-    const juce::Point<float> pivot { 100.0f, 92.0f };
-    constexpr float leverLength = 54.0f;
-    constexpr float nutRadius = 30.0f;
+    // The caption under each switch covers the lowest fifth of the picture and
+    // the section title may touch the top, so the lever stays within 20..180.
+    const juce::Point<float> pivot { 100.0f, 100.0f };
+    constexpr float leverLength = 60.0f;
+    constexpr float nutRadius = 40.0f;
 
     juce::Path hexagon (juce::Point<float> c, float radius, float rotation)
     {
@@ -57,30 +59,32 @@ juce::Image LeverSwitchArt::render (Style style, bool on)
 
 void LeverSwitchArt::paintEscutcheon (juce::Graphics& g)
 {
-    // A dark rounded plate behind the nut.
-    const auto plate = juce::Rectangle<float> (88.0f, 116.0f).withCentre (pivot);
+    // A dark round plate with an amber ring inlaid around the nut.
+    const auto plate = juce::Rectangle<float> (2.0f * (nutRadius + 16.0f), 2.0f * (nutRadius + 16.0f)).withCentre (pivot);
     juce::Path outline;
-    outline.addRoundedRectangle (plate, 16.0f);
+    outline.addEllipse (plate);
 
-    juce::DropShadow (juce::Colours::black.withAlpha (0.7f), 8, { 2, 4 }).drawForPath (g, outline);
+    juce::DropShadow (juce::Colours::black.withAlpha (0.75f), 9, { 2, 5 }).drawForPath (g, outline);
 
-    juce::ColourGradient face (juce::Colour (0xff332b25), plate.getX(), plate.getY(),
-                               juce::Colour (0xff15110e), plate.getRight(), plate.getBottom(), false);
+    juce::ColourGradient face (juce::Colour (0xff3a312a), plate.getX(), plate.getY(),
+                               juce::Colour (0xff120e0b), plate.getRight(), plate.getBottom(), false);
     g.setGradientFill (face);
     g.fillPath (outline);
 
-    g.setColour (juce::Colours::white.withAlpha (0.14f));
-    g.strokePath (outline, juce::PathStrokeType (1.5f));
+    g.setColour (juce::Colours::white.withAlpha (0.16f));
+    g.drawEllipse (plate.reduced (1.0f), 1.5f);
 
-    // Small accent dot marking the "on" side.
-    g.setColour (ArtPalette::accent.withAlpha (0.85f));
-    g.fillEllipse (juce::Rectangle<float> (7.0f, 7.0f).withCentre ({ pivot.x, plate.getY() + 10.0f }));
+    const auto ring = plate.reduced (8.0f);
+    g.setColour (ArtPalette::accent.withAlpha (0.9f));
+    g.drawEllipse (ring, 3.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.4f));
+    g.drawEllipse (ring.reduced (2.5f), 1.0f);
 }
 
 void LeverSwitchArt::paintHexNut (juce::Graphics& g)
 {
     // Washer under the nut.
-    const auto washer = juce::Rectangle<float> (2.0f * (nutRadius + 7.0f), 2.0f * (nutRadius + 7.0f)).withCentre (pivot);
+    const auto washer = juce::Rectangle<float> (2.0f * (nutRadius + 9.0f), 2.0f * (nutRadius + 9.0f)).withCentre (pivot);
     juce::Path washerPath;
     washerPath.addEllipse (washer);
     juce::DropShadow (juce::Colours::black.withAlpha (0.75f), 7, { 2, 4 }).drawForPath (g, washerPath);
@@ -111,7 +115,7 @@ void LeverSwitchArt::paintHexNut (juce::Graphics& g)
     g.strokePath (inner, juce::PathStrokeType (1.0f));
 
     // Threaded bushing the lever comes out of.
-    const auto bush = juce::Rectangle<float> (30.0f, 30.0f).withCentre (pivot);
+    const auto bush = juce::Rectangle<float> (38.0f, 38.0f).withCentre (pivot);
     g.setColour (juce::Colour (0xff1a1613));
     g.fillEllipse (bush);
     g.setColour (juce::Colours::white.withAlpha (0.3f));
@@ -120,7 +124,7 @@ void LeverSwitchArt::paintHexNut (juce::Graphics& g)
 
 void LeverSwitchArt::paintRoundNut (juce::Graphics& g)
 {
-    const auto nut = juce::Rectangle<float> (2.0f * nutRadius, 2.0f * nutRadius).withCentre (pivot);
+    const auto nut = juce::Rectangle<float> (2.0f * (nutRadius - 4.0f), 2.0f * (nutRadius - 4.0f)).withCentre (pivot);
 
     juce::Path nutPath;
     nutPath.addEllipse (nut);
@@ -133,15 +137,15 @@ void LeverSwitchArt::paintRoundNut (juce::Graphics& g)
     g.fillPath (nutPath);
 
     // Knurled rim.
-    for (int i = 0; i < 36; ++i)
+    for (int i = 0; i < 40; ++i)
     {
-        const auto a = (float) i * juce::MathConstants<float>::twoPi / 36.0f;
+        const auto a = (float) i * juce::MathConstants<float>::twoPi / 40.0f;
         const auto d = juce::Point<float> (std::cos (a), std::sin (a));
-        g.setColour (juce::Colours::black.withAlpha (0.3f));
-        g.drawLine ({ pivot + d * (nutRadius - 6.0f), pivot + d * (nutRadius - 0.5f) }, 1.4f);
+        g.setColour (juce::Colours::black.withAlpha (0.35f));
+        g.drawLine ({ pivot + d * (nutRadius - 12.0f), pivot + d * (nutRadius - 4.5f) }, 2.0f);
     }
 
-    const auto bush = juce::Rectangle<float> (32.0f, 32.0f).withCentre (pivot);
+    const auto bush = juce::Rectangle<float> (38.0f, 38.0f).withCentre (pivot);
     g.setColour (juce::Colour (0xff171310));
     g.fillEllipse (bush);
     g.setColour (juce::Colours::white.withAlpha (0.28f));
@@ -153,8 +157,8 @@ void LeverSwitchArt::paintLever (juce::Graphics& g, Style style, bool on)
     const auto direction = on ? -1.0f : 1.0f;
     const auto tip = pivot + juce::Point<float> (0.0f, direction * leverLength);
 
-    const float baseHalf = 7.0f, tipHalf = 11.0f;
-    const auto tipRadius = style == Style::chromeHexNut ? 13.0f : 14.0f;
+    const float baseHalf = 9.0f, tipHalf = 13.0f;
+    const auto tipRadius = style == Style::chromeHexNut ? 16.0f : 17.0f;
 
     // Shaft: a tapered cylinder from the bushing to the tip.
     juce::Path shaft;
@@ -170,7 +174,7 @@ void LeverSwitchArt::paintLever (juce::Graphics& g, Style style, bool on)
     lever.addEllipse (tipBall);
 
     // Shadow cast down and right onto the panel.
-    juce::DropShadow (juce::Colours::black.withAlpha (0.65f), 7, { 4, 7 }).drawForPath (g, lever);
+    juce::DropShadow (juce::Colours::black.withAlpha (0.7f), 8, { 5, 8 }).drawForPath (g, lever);
 
     // The end nearer the viewer (the tip) is brighter.
     g.setGradientFill (chromeAcross (tip.x - tipHalf, tip.x + tipHalf, tip.y, 1.0f));
@@ -199,7 +203,7 @@ void LeverSwitchArt::paintLever (juce::Graphics& g, Style style, bool on)
         g.fillEllipse (tipBall);
 
         g.setColour (juce::Colours::white.withAlpha (0.55f));
-        g.fillEllipse (juce::Rectangle<float> (7.0f, 5.0f).withCentre (tip + juce::Point<float> (-5.0f, -6.0f)));
+        g.fillEllipse (juce::Rectangle<float> (9.0f, 6.0f).withCentre (tip + juce::Point<float> (-6.0f, -7.0f)));
     }
 
     g.setColour (juce::Colours::black.withAlpha (0.5f));

@@ -5,7 +5,7 @@
 // Bat-handle lever switches seen from the front: the lever points down when the
 // switch is off and up when it is on. Two styles tell the two switch groups
 // apart: a chrome lever on a hex nut, and a lever with a black tip on a round
-// knurled nut set in a dark escutcheon.
+// knurled nut set in a dark escutcheon with an amber ring.
 class LeverSwitchArt
 {
 public:

@@ -42,9 +42,9 @@ juce::Image MeterSheetArt::renderFace (bool lit)
     const juce::Point<float> lightDir { -0.42f, -0.91f };
 
     // Lamp-lit card: brightest low in the middle where the lamps sit.
-    const auto faceCentre = Rgba::from (lit ? juce::Colour (0xfff7d9a0) : juce::Colour (0xff6c5d4b));
-    const auto faceMid    = Rgba::from (lit ? juce::Colour (0xffe2a95e) : juce::Colour (0xff54473a));
-    const auto faceEdge   = Rgba::from (lit ? juce::Colour (0xff9c6328) : juce::Colour (0xff32291f));
+    const auto faceCentre = Rgba::from (lit ? juce::Colour (0xfff7d9a0) : juce::Colour (0xff5e5142));
+    const auto faceMid    = Rgba::from (lit ? juce::Colour (0xffe2a95e) : juce::Colour (0xff4a3f33));
+    const auto faceEdge   = Rgba::from (lit ? juce::Colour (0xff9c6328) : juce::Colour (0xff2c241c));
 
     PixelTools::shadePixels (face, face.getBounds(), [&] (float x, float y) -> Rgba
     {

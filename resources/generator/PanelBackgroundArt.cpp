@@ -213,10 +213,19 @@ void PanelBackgroundArt::paintLegends (juce::Graphics& g)
         g.drawSingleLineText (text, juce::roundToInt (x), juce::roundToInt (baseline));
     };
 
-    // Product name, left in the title band.
+    // Product name, left in the title band, in a brushed-brass inlay: lighter
+    // at the top of the letters, deeper at the foot.
     auto brandFont = juce::Font (sans, 104.0f, juce::Font::bold).withExtraKerningFactor (0.14f);
     const float brandX = 74.0f, brandBaseline = 148.0f;
     printText ("KELVOR", brandFont, brandX, brandBaseline, ArtPalette::accent);
+    {
+        const auto capTop = brandBaseline - brandFont.getAscent() * 0.75f;
+        juce::ColourGradient brass (ArtPalette::accent.brighter (0.35f), 0.0f, capTop,
+                                    ArtPalette::accent.darker (0.25f), 0.0f, brandBaseline, false);
+        brass.addColour (0.45, ArtPalette::accent);
+        g.setGradientFill (brass);
+        g.drawSingleLineText ("KELVOR", juce::roundToInt (brandX), juce::roundToInt (brandBaseline));
+    }
 
     const auto brandRight = brandX + brandFont.getStringWidthFloat ("KELVOR");
     const auto dividerX = brandRight + 26.0f;
@@ -227,8 +236,8 @@ void PanelBackgroundArt::paintLegends (juce::Graphics& g)
     auto nameFont = juce::Font (sans, 40.0f, juce::Font::bold).withExtraKerningFactor (0.42f);
     printText ("COMPRESSOR", nameFont, dividerX + 26.0f, 106.0f, ArtPalette::legend.withAlpha (0.92f));
 
-    auto makerFont = juce::Font (sans, 25.0f, juce::Font::bold).withExtraKerningFactor (0.5f);
-    printText ("ORVANE AUDIO", makerFont, dividerX + 28.0f, 146.0f, ArtPalette::dimText);
+    auto makerFont = juce::Font (sans, 29.0f, juce::Font::bold).withExtraKerningFactor (0.12f);
+    printText ("OrvaneAudio", makerFont, dividerX + 28.0f, 146.0f, ArtPalette::dimText);
 
     // Legend beside the power button's socket.
     auto powerFont = juce::Font (sans, 24.0f, juce::Font::bold).withExtraKerningFactor (0.3f);
