@@ -141,8 +141,7 @@ namespace
             ASSERT_NE (editor, nullptr);
             editor->setText (text, true);
             editor->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-            PanelTest::pumpMessages (20);
-            ASSERT_FALSE (l.isBeingEdited());
+            ASSERT_TRUE (PanelTest::pumpMessagesUntil ([&l] { return ! l.isBeingEdited(); }, 2000));
         }
 
         void escapeFrom (int k)
@@ -153,8 +152,7 @@ namespace
             ASSERT_NE (editor, nullptr);
             editor->setText ("9999", true);
             editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
-            PanelTest::pumpMessages (20);
-            ASSERT_FALSE (l.isBeingEdited());
+            ASSERT_TRUE (PanelTest::pumpMessagesUntil ([&l] { return ! l.isBeingEdited(); }, 2000));
         }
     };
 
@@ -277,18 +275,19 @@ TEST_F (PanelOnScreen, TubeButtonsShowTheSelectionAndGoDimWithThePower)
 
 TEST_F (PanelOnScreen, HostAutomationRecoloursTheTubeButtonsOnTheNextTick)
 {
-    // The host moves the parameter from its own thread; the panel follows on its timer.
+    // The host moves the parameter from its own thread; nothing repaints the buttons
+    // then, the panel's timer picks the change up on its next tick.
     std::thread host ([this] { setRaw ("tubeCharacter", 0.0f); });
     host.join();
+    EXPECT_EQ (tubeButton (1).getTextColour(), juce::Colour (0xffffffff));
 
-    PanelTest::pumpMessages (2 * KelvorGUI::timerIntervalMs);
-    EXPECT_EQ (tubeButton (0).getTextColour(), juce::Colour (0xffffffff));
+    EXPECT_TRUE (PanelTest::pumpMessagesUntil ([this] { return tubeButton (0).getTextColour() == juce::Colour (0xffffffff); }, 2000));
     EXPECT_EQ (tubeButton (1).getTextColour(), juce::Colour (0x96ffffff));
 
     std::thread hostPower ([this] { setRaw ("power", 0.0f); });
     hostPower.join();
 
-    PanelTest::pumpMessages (2 * KelvorGUI::timerIntervalMs);
+    EXPECT_TRUE (PanelTest::pumpMessagesUntil ([this] { return tubeButton (0).getTextColour() == juce::Colour (0x78b9b9b9); }, 2000));
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ (tubeButton (k).getTextColour(), juce::Colour (0x78b9b9b9));
     EXPECT_TRUE (label (0).getText().isEmpty());
@@ -430,14 +429,14 @@ TEST_F (PanelOnScreen, TheTimerLeavesALabelBeingEditedAlone)
     l.getCurrentTextEditor()->setText ("-1", false);
 
     setRaw ("threshold", -10.0f);
-    PanelTest::pumpMessages (2 * KelvorGUI::timerIntervalMs);
+    setRaw ("input", -5.0f);
+    // Once the timer has refreshed the other labels, this one must still hold the typed text.
+    EXPECT_TRUE (PanelTest::pumpMessagesUntil ([this] { return label (0).getText() == "-5.0 dB"; }, 2000));
     EXPECT_TRUE (l.isBeingEdited());
     EXPECT_EQ (l.getCurrentTextEditor()->getText(), "-1");
-    EXPECT_EQ (label (0).getText(), "0.0 dB");
 
     l.hideEditor (true);
-    PanelTest::pumpMessages (2 * KelvorGUI::timerIntervalMs);
-    EXPECT_EQ (l.getText(), "-10.0 dB");
+    EXPECT_TRUE (PanelTest::pumpMessagesUntil ([&l] { return l.getText() == "-10.0 dB"; }, 2000));
 }
 
 //==============================================================================
@@ -479,8 +478,7 @@ TEST_F (PanelOnScreen, KeyboardToggleChangesTheParameterWithoutAStep)
     auto& lever = switchChild (5);  // softClipper, on by default
     lever.grabKeyboardFocus();
     static_cast<juce::Component&> (lever).keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-    PanelTest::pumpMessages (20);
-    EXPECT_EQ (raw ("softClipper"), 0.0f);
+    EXPECT_TRUE (PanelTest::pumpMessagesUntil ([this] { return raw ("softClipper") == 0.0f; }, 2000));
 
     if (! undoAvailable)
         GTEST_SKIP() << "undo steps are not recorded by this build's processor";

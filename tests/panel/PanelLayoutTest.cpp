@@ -53,6 +53,12 @@ namespace
           { 308, 341, 375, 409, 442, 476 }, 113, 30 },
     };
 
+    // Names a case by its size in test listings instead of dumping its bytes.
+    void PrintTo (const ExpectedLayout& layout, std::ostream* os)
+    {
+        *os << layout.width << " x " << layout.height;
+    }
+
     constexpr float tolerance = 2.0e-4f;
 
     // Row 1 holds input, threshold, ratio, tubeDrive, output; row 2 attack, release,

@@ -21,6 +21,24 @@ namespace PanelTest
                 juce::Thread::sleep (1);
     }
 
+    // Runs the message loop until `done` holds or `maxMilliseconds` have passed; returns `done`'s last answer.
+    template <typename Predicate>
+    bool pumpMessagesUntil (Predicate&& done, int maxMilliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) maxMilliseconds;
+
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() >= end)
+                return false;
+
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        }
+
+        return true;
+    }
+
     // Paints a component (and its children) into a fresh transparent image of its size.
     inline juce::Image render (juce::Component& component)
     {
