@@ -1,7 +1,12 @@
 #include "PluginProcessor.h"
 #include "ParameterIDs.h"
+#include "editor/PluginEditor.h"
+#include "state/FactoryPresets.h"
+#include "state/FullStateUndoAction.h"
+#include "state/UntrustedXml.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -93,7 +98,7 @@ void KelvorCompressorAudioProcessor::releaseResources() {}
 
 juce::AudioProcessorEditor* KelvorCompressorAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KelvorCompressorAudioProcessorEditor (*this);
 }
 
 bool KelvorCompressorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -175,41 +180,35 @@ void KelvorCompressorAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
 }
 
 //==============================================================================
-// Presets, full state and undo: kept honest until the state code lands.
-void KelvorCompressorAudioProcessor::getStateInformation (juce::MemoryBlock& destData) { destData.reset(); }
-void KelvorCompressorAudioProcessor::setStateInformation (const void*, int) {}
-juce::StringArray KelvorCompressorAudioProcessor::getFactoryPresetNames() const { return {}; }
-juce::StringArray KelvorCompressorAudioProcessor::getUserPresetNames() const { return presetManager.getUserPresetNames(); }
-void KelvorCompressorAudioProcessor::applyFactoryPreset (const juce::String&) {}
-bool KelvorCompressorAudioProcessor::saveUserPreset (const juce::String&) { return false; }
-bool KelvorCompressorAudioProcessor::loadUserPreset (const juce::String&) { return false; }
-bool KelvorCompressorAudioProcessor::deleteUserPreset (const juce::String&) { return false; }
-bool KelvorCompressorAudioProcessor::renameUserPreset (const juce::String&, const juce::String&) { return false; }
-
-juce::String KelvorCompressorAudioProcessor::getCurrentPresetName() const
+// Presets, full state and undo.
+namespace
 {
-    const juce::ScopedLock sl (presetInfoLock);
-    return currentPresetName.isEmpty() ? juce::String ("Presets") : currentPresetName;
+    const juce::Identifier presetNameID { "uiCurrentPresetName" };
+    const juce::Identifier presetIsUserID { "uiCurrentPresetIsUser" };
+    const juce::Identifier presetModifiedID { "uiCurrentPresetModified" };
+    const juce::Identifier windowWidthID { "uiSavedWindowWidth" };
+    const juce::Identifier windowHeightID { "uiSavedWindowHeight" };
+    const juce::Identifier windowSizeSetID { "uiSavedWindowSizeSet" };
+    const juce::Identifier paramIdID { "id" };
+    const juce::Identifier paramValueID { "value" };
+
+    // A number that survives the trip into a float parameter or size: finite and
+    // within float range. Hand-edited states can hold "nan", "inf" or 1e300.
+    bool isUsableNumber (const juce::var& v)
+    {
+        const auto d = (double) v;
+        return std::isfinite (d) && std::abs (d) <= (double) std::numeric_limits<float>::max();
+    }
+
+    // Holds the framework's processing suspension for one scope, so an early exit
+    // or an exception can never leave the plug-in silent.
+    struct ScopedProcessingSuspension
+    {
+        explicit ScopedProcessingSuspension (juce::AudioProcessor& p) : processor (p) { processor.suspendProcessing (true); }
+        ~ScopedProcessingSuspension() { processor.suspendProcessing (false); }
+        juce::AudioProcessor& processor;
+    };
 }
-
-juce::String KelvorCompressorAudioProcessor::getCurrentPresetDisplayName() const
-{
-    return getCurrentPresetName() + (currentPresetModified.load() ? " *" : "");
-}
-
-bool KelvorCompressorAudioProcessor::isCurrentPresetUser() const
-{
-    const juce::ScopedLock sl (presetInfoLock);
-    return currentPresetIsUser;
-}
-
-bool KelvorCompressorAudioProcessor::canUndo() const { return false; }
-bool KelvorCompressorAudioProcessor::canRedo() const { return false; }
-void KelvorCompressorAudioProcessor::performUndo() {}
-void KelvorCompressorAudioProcessor::performRedo() {}
-
-juce::ValueTree KelvorCompressorAudioProcessor::createFullState() { return parameterTree.copyState(); }
-void KelvorCompressorAudioProcessor::restoreFullState (const juce::ValueTree&, bool) {}
 
 void KelvorCompressorAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified)
 {
@@ -221,13 +220,368 @@ void KelvorCompressorAudioProcessor::setCurrentPresetInfo (const juce::String& n
     currentPresetModified.store (modified);
 }
 
-void KelvorCompressorAudioProcessor::beginUndoTransaction (const juce::String&) {}
-void KelvorCompressorAudioProcessor::commitUndoTransactionIfNeeded() {}
-
 void KelvorCompressorAudioProcessor::parameterChanged (const juce::String&, float)
 {
     if (! isApplyingState.load())
         currentPresetModified.store (true);
+}
+
+juce::ValueTree KelvorCompressorAudioProcessor::createFullState()
+{
+    auto state = parameterTree.copyState();
+
+    {
+        const juce::ScopedLock sl (presetInfoLock);
+        state.setProperty (presetNameID, currentPresetName, nullptr);
+        state.setProperty (presetIsUserID, currentPresetIsUser, nullptr);
+    }
+
+    state.setProperty (presetModifiedID, currentPresetModified.load(), nullptr);
+    state.setProperty (windowWidthID, (double) savedWindowWidth.load(), nullptr);
+    state.setProperty (windowHeightID, (double) savedWindowHeight.load(), nullptr);
+    state.setProperty (windowSizeSetID, savedWindowSizeSet.load(), nullptr);
+    return state;
+}
+
+void KelvorCompressorAudioProcessor::restoreFullState (const juce::ValueTree& state, bool applyPresetInfo)
+{
+    if (! state.isValid())
+        return;
+
+    // An audio block runs wholly before or wholly after this.
+    const juce::ScopedLock sl (getCallbackLock());
+
+    const auto name = state.getProperty (presetNameID, "Presets").toString();
+    const auto isUser = (bool) state.getProperty (presetIsUserID, false);
+    const auto modified = (bool) state.getProperty (presetModifiedID, false);
+    const auto sizeSet = (bool) state.getProperty (windowSizeSetID, savedWindowSizeSet.load());
+
+    auto sizeFromState = [&state] (const juce::Identifier& id, const std::atomic<float>& current)
+    {
+        const auto v = state.getProperty (id, (double) current.load());
+        return isUsableNumber (v) ? (double) v : (double) current.load();
+    };
+    const auto width = sizeFromState (windowWidthID, savedWindowWidth);
+    const auto height = sizeFromState (windowHeightID, savedWindowHeight);
+
+    auto copy = parameterTree.copyState();
+
+    for (int i = 0; i < state.getNumProperties(); ++i)
+    {
+        const auto propertyName = state.getPropertyName (i);
+        copy.setProperty (propertyName, state.getProperty (propertyName), nullptr);
+    }
+
+    bool sawExternalSidechain = false;
+
+    for (const auto& child : state)
+    {
+        const auto id = child.getProperty (paramIdID).toString();
+        if (id.isEmpty())
+            continue;
+
+        auto target = copy.getChildWithProperty (paramIdID, id);
+        if (! target.isValid())
+            continue;
+
+        target.copyPropertiesAndChildrenFrom (child, nullptr);
+
+        // A value that is no usable number counts as missing, which gives the
+        // parameter its default; NaN or infinity must never reach the audio code.
+        if (target.hasProperty (paramValueID) && ! isUsableNumber (target.getProperty (paramValueID)))
+            target.removeProperty (paramValueID, nullptr);
+
+        if (id == ParameterIDs::externalSidechain)
+            sawExternalSidechain = true;
+    }
+
+    if (! sawExternalSidechain)
+    {
+        auto external = copy.getChildWithProperty (paramIdID, juce::String (ParameterIDs::externalSidechain));
+        if (external.isValid())
+            external.setProperty (paramValueID, 0.0, nullptr);
+    }
+
+    isApplyingState.store (true);
+    parameterTree.replaceState (copy);
+    isApplyingState.store (false);
+
+    if (applyPresetInfo)
+        setCurrentPresetInfo (name, isUser, modified);
+
+    if (sizeSet)
+    {
+        savedWindowWidth.store ((float) width);
+        savedWindowHeight.store ((float) height);
+        savedWindowSizeSet.store (true);
+    }
+    else
+    {
+        savedWindowSizeSet.store (false);
+    }
+}
+
+void KelvorCompressorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (const auto xml = createFullState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void KelvorCompressorAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = UntrustedXml::parseStateBlob (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    // The host may call this on any thread, while the message thread undoes, redoes,
+    // commits or polls canUndo/canRedo. Holding undoLock across the restore and the
+    // emptying makes the pair one step for those operations: none of them can slip
+    // an old step in between, and the history is already empty when this returns,
+    // even where no message loop runs to deliver a posted clear.
+    const juce::ScopedLock ul (undoLock);
+
+    restoreFullState (juce::ValueTree::fromXml (*xml), true);
+
+    undoBeforeState = {};
+    undoTransactionOpen = false;
+    undoManager.clearUndoHistory();
+}
+
+//==============================================================================
+juce::StringArray KelvorCompressorAudioProcessor::getFactoryPresetNames() const
+{
+    juce::StringArray names;
+    for (const auto& preset : FactoryPresets::all)
+        names.add (preset.name);
+    return names;
+}
+
+void KelvorCompressorAudioProcessor::applyFactoryPreset (const juce::String& name)
+{
+    const auto* preset = FactoryPresets::find (name.toRawUTF8());
+
+    // The menu offers only the table's names; anything else is not a preset to apply.
+    if (preset == nullptr)
+        return;
+
+    beginUndoTransaction ("Factory Preset");
+    isApplyingState.store (true);
+
+    const auto* outputValue = parameterTree.getRawParameterValue (ParameterIDs::output);
+    const auto keptOutput = outputValue != nullptr ? outputValue->load() : 0.0f;
+
+    auto write = [this] (const char* id, float plainValue)
+    {
+        if (auto* parameter = parameterTree.getParameter (id))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    };
+
+    auto onOff = [] (bool isOn) { return isOn ? 1.0f : 0.0f; };
+
+    namespace id = ParameterIDs;
+    write (id::power, 1.0f);
+    write (id::input, preset->input);
+    write (id::threshold, preset->threshold);
+    write (id::attack, preset->attack);
+    write (id::release, preset->release);
+    write (id::mix, preset->mix);
+    write (id::tubeDrive, preset->tubeDrive);
+    write (id::sidechainOn, 1.0f);
+    write (id::externalSidechain, 0.0f);
+    write (id::sidechainHPF, preset->sidechainHPF);
+    write (id::stereoLink, preset->stereoLink);
+    write (id::ratio, preset->ratio);
+    write (id::tubeCharacter, (float) preset->tubeCharacter);
+    write (id::autoGain, onOff (preset->autoGain));
+    write (id::autoRelease, onOff (preset->autoRelease));
+    write (id::transformer, onOff (preset->transformer));
+    write (id::softClipper, onOff (preset->softClipper));
+    write (id::output, keptOutput);
+
+    isApplyingState.store (false);
+    setCurrentPresetInfo (name, false, false);
+    commitUndoTransactionIfNeeded();
+}
+
+juce::String KelvorCompressorAudioProcessor::getCurrentPresetName() const
+{
+    const juce::ScopedLock sl (presetInfoLock);
+    return currentPresetName;
+}
+
+juce::String KelvorCompressorAudioProcessor::getCurrentPresetDisplayName() const
+{
+    const auto modified = currentPresetModified.load();
+
+    juce::String name;
+    {
+        const juce::ScopedLock sl (presetInfoLock);
+        name = currentPresetName;
+    }
+
+    if (name.isEmpty())
+        name = "Presets";
+
+    return modified ? name + " *" : name;
+}
+
+bool KelvorCompressorAudioProcessor::isCurrentPresetUser() const
+{
+    const juce::ScopedLock sl (presetInfoLock);
+    return currentPresetIsUser;
+}
+
+//==============================================================================
+juce::StringArray KelvorCompressorAudioProcessor::getUserPresetNames() const
+{
+    return presetManager.getUserPresetNames();
+}
+
+bool KelvorCompressorAudioProcessor::saveUserPreset (const juce::String& name)
+{
+    const auto ok = presetManager.savePreset (name, parameterTree.copyState());
+
+    if (ok)
+        setCurrentPresetInfo (name, true, false);
+
+    return ok;
+}
+
+bool KelvorCompressorAudioProcessor::loadUserPreset (const juce::String& name)
+{
+    const auto xml = UntrustedXml::parseFile (presetManager.getPresetFile (name));
+    if (xml == nullptr)
+        return false;
+
+    const auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return false;
+
+    const auto* outputValue = parameterTree.getRawParameterValue (ParameterIDs::output);
+    const auto keptOutput = outputValue != nullptr ? outputValue->load() : 0.0f;
+
+    beginUndoTransaction ("Load User Preset");
+
+    {
+        // Blocks rendered meanwhile come out silent instead of half loaded.
+        const ScopedProcessingSuspension suspension (*this);
+
+        restoreFullState (tree, false);
+
+        isApplyingState.store (true);
+        if (auto* output = parameterTree.getParameter (ParameterIDs::output))
+            output->setValueNotifyingHost (output->convertTo0to1 (keptOutput));
+        isApplyingState.store (false);
+
+        setCurrentPresetInfo (name, true, false);
+        commitUndoTransactionIfNeeded();
+    }
+
+    return true;
+}
+
+bool KelvorCompressorAudioProcessor::deleteUserPreset (const juce::String& name)
+{
+    const auto file = presetManager.getPresetFile (name);
+
+    if (! file.existsAsFile() || ! file.deleteFile())
+        return false;
+
+    if (isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (name))
+        setCurrentPresetInfo ("Presets", false, false);
+
+    return true;
+}
+
+bool KelvorCompressorAudioProcessor::renameUserPreset (const juce::String& oldName, const juce::String& newName)
+{
+    const auto ok = presetManager.renamePreset (oldName, newName);
+
+    if (ok && isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (oldName))
+        setCurrentPresetInfo (newName, true, false);
+
+    return ok;
+}
+
+//==============================================================================
+void KelvorCompressorAudioProcessor::beginUndoTransaction (const juce::String& name)
+{
+    const juce::ScopedLock sl (undoLock);
+
+    if (isPerformingUndoRedo.load() || undoTransactionOpen)
+        return;
+
+    undoManager.beginNewTransaction (name);
+    undoBeforeState = createFullState().createCopy();
+    undoTransactionOpen = true;
+}
+
+void KelvorCompressorAudioProcessor::commitUndoTransactionIfNeeded()
+{
+    const juce::ScopedLock sl (undoLock);
+
+    if (! undoTransactionOpen)
+        return;
+
+    const auto before = undoBeforeState.createCopy();
+    undoBeforeState = {};
+    undoTransactionOpen = false;
+
+    if (! before.isValid())
+        return;
+
+    const auto after = createFullState().createCopy();
+
+    if (before.isEquivalentTo (after))
+        return;
+
+    undoManager.perform (new FullStateUndoAction (*this, before, after));
+}
+
+bool KelvorCompressorAudioProcessor::canUndo() const
+{
+    const juce::ScopedLock sl (undoLock);
+    return undoManager.canUndo();
+}
+
+bool KelvorCompressorAudioProcessor::canRedo() const
+{
+    const juce::ScopedLock sl (undoLock);
+    return undoManager.canRedo();
+}
+
+void KelvorCompressorAudioProcessor::performUndo()
+{
+    const juce::ScopedLock sl (undoLock);
+
+    if (! undoManager.canUndo() || isPerformingUndoRedo.exchange (true))
+        return;
+
+    undoBeforeState = {};
+    undoTransactionOpen = false;
+
+    isApplyingState.store (true);
+    undoManager.undo();
+    isApplyingState.store (false);
+
+    isPerformingUndoRedo.store (false);
+}
+
+void KelvorCompressorAudioProcessor::performRedo()
+{
+    const juce::ScopedLock sl (undoLock);
+
+    if (! undoManager.canRedo() || isPerformingUndoRedo.exchange (true))
+        return;
+
+    undoBeforeState = {};
+    undoTransactionOpen = false;
+
+    isApplyingState.store (true);
+    undoManager.redo();
+    isApplyingState.store (false);
+
+    isPerformingUndoRedo.store (false);
 }
 
 //==============================================================================

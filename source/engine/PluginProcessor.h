@@ -85,6 +85,9 @@ private:
 
     PresetManager presetManager;
     juce::UndoManager undoManager;
+    // Guards the undo history and the open transaction (below), which the message
+    // thread uses and a host restore on the host's thread empties.
+    juce::CriticalSection undoLock;
 
     juce::CriticalSection presetInfoLock;
     juce::String currentPresetName { "Presets" };
@@ -96,6 +99,8 @@ private:
     juce::ValueTree undoBeforeState;
 
     AppInfo appInfo;
+
+    friend class FullStateUndoAction;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KelvorCompressorAudioProcessor)
 };

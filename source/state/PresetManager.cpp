@@ -2,15 +2,89 @@
 
 void PresetManager::setAppInfo (const AppInfo& info) { appInfo = info; }
 
+juce::File PresetManager::getUserDataRoot()
+{
+   #if JUCE_MAC
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+        .getChildFile ("Library")
+        .getChildFile ("Application Support");
+   #else
+    // ~/.config on Linux: the same folder the user preferences file uses, so presets
+    // and settings stay side by side.
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+   #endif
+}
+
 juce::File PresetManager::getBaseDirectory() const
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+    return getUserDataRoot()
         .getChildFile (appInfo.companyFolder)
         .getChildFile (appInfo.productName)
         .getChildFile ("version_" + appInfo.version);
 }
 
-juce::File PresetManager::getPresetFile (const juce::String&) const { return {}; }
-bool PresetManager::savePreset (const juce::String&, const juce::ValueTree&) { return false; }
-juce::StringArray PresetManager::getUserPresetNames() const { return {}; }
-bool PresetManager::renamePreset (const juce::String&, const juce::String&) { return false; }
+juce::File PresetManager::getPresetsDirectory() const
+{
+    return getBaseDirectory().getChildFile ("Presets");
+}
+
+juce::File PresetManager::getPresetFile (const juce::String& name) const
+{
+    // Only these characters survive: no dot, slash, backslash, colon, tilde or
+    // non-ASCII letter, so the result is always a plain file name inside the folder.
+    auto fileName = name.trim().retainCharacters ("abcdefghijklmnopqrstuvwxyz"
+                                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                  "0123456789 _-");
+    if (fileName.isEmpty())
+        fileName = "Preset";
+
+    return getPresetsDirectory().getChildFile (fileName + ".xml");
+}
+
+bool PresetManager::savePreset (const juce::String& name, const juce::ValueTree& tree)
+{
+    const auto folder = getPresetsDirectory();
+    if (! folder.exists())
+        folder.createDirectory();
+
+    const auto file = getPresetFile (name);
+
+    if (! tree.isValid())
+        return false;
+
+    const auto xml = tree.createXml();
+    return xml != nullptr && xml->writeTo (file);
+}
+
+juce::StringArray PresetManager::getUserPresetNames() const
+{
+    const auto folder = getPresetsDirectory();
+    if (! folder.exists())
+        return {};
+
+    juce::StringArray names;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.xml"))
+        names.add (file.getFileNameWithoutExtension());
+
+    names.sort (true);
+    return names;
+}
+
+bool PresetManager::renamePreset (const juce::String& oldName, const juce::String& newName)
+{
+    const auto oldFile = getPresetFile (oldName);
+    const auto newFile = getPresetFile (newName);
+
+    if (! oldFile.existsAsFile())
+        return false;
+
+    if (newName.trim().isEmpty())
+        return false;
+
+    // Never overwrite: not a preset, and not a folder of that name either (moving
+    // a file onto an empty folder would silently delete the folder).
+    if (newFile.exists())
+        return false;
+
+    return oldFile.moveFileTo (newFile);
+}

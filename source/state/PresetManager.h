@@ -3,7 +3,13 @@
 #include <juce_data_structures/juce_data_structures.h>
 #include "AppInfo.h"
 
-// User preset files in the plug-in's own folder under the user's data directory.
+// The user-preset folder: maps a preset name to its file, writes a tree as a
+// preset file, lists the preset names and renames a preset file.
+//
+// Files live in the plug-in's base folder: on macOS ~/Library/Application Support,
+// elsewhere the framework's user application data folder (~/.config on Linux), then
+// the maker, the product and "version_<version>"; presets in its "Presets" child. A name typed by the user keeps only ASCII letters, digits, space,
+// underscore and hyphen, so it can never name anything outside that folder.
 class PresetManager
 {
 public:
@@ -12,10 +18,14 @@ public:
     void setAppInfo (const AppInfo& info);
 
     juce::File getBaseDirectory() const;
+    juce::File getPresetsDirectory() const;
     juce::File getPresetFile (const juce::String& name) const;
     bool savePreset (const juce::String& name, const juce::ValueTree& tree);
     juce::StringArray getUserPresetNames() const;
     bool renamePreset (const juce::String& oldName, const juce::String& newName);
+
+    // The folder under which each maker keeps its per-user files on this platform.
+    static juce::File getUserDataRoot();
 
 private:
     AppInfo appInfo;
