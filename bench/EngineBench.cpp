@@ -46,7 +46,7 @@ std::vector<float> noise (unsigned seed)
     return v;
 }
 
-void runChain (benchmark::State& state, const ChainParameters& params, bool feedSidechain)
+void runChain (benchmark::State& state, const ChainParameters& params, bool feedSidechain, bool wideVectors = true)
 {
     const int blockSize = (int) state.range (0);
     const auto sourceL = noise (1), sourceR = noise (2), sideL = noise (3), sideR = noise (4);
@@ -54,6 +54,7 @@ void runChain (benchmark::State& state, const ChainParameters& params, bool feed
 
     juce::ScopedNoDenormals noDenormals;
     SignalChain chain;
+    chain.setWideVectorsAllowed (wideVectors);
     chain.prepare (sampleRate, params);
 
     int offset = 0;
@@ -95,9 +96,13 @@ void runChain (benchmark::State& state, const ChainParameters& params, bool feed
 
 void BM_ChainDefaults (benchmark::State& state)       { runChain (state, defaultParameters(), false); }
 void BM_ChainEverySwitchOn (benchmark::State& state)  { runChain (state, everySwitchOn(), true); }
+
+// The same on the baseline x86-64 passes, as on a processor without AVX2.
+void BM_ChainDefaultsBaselineIsa (benchmark::State& state)  { runChain (state, defaultParameters(), false, false); }
 } // namespace
 
 BENCHMARK (BM_ChainDefaults)->Arg (32)->Arg (128)->Arg (512)->Arg (2048);
 BENCHMARK (BM_ChainEverySwitchOn)->Arg (32)->Arg (128)->Arg (512)->Arg (2048);
+BENCHMARK (BM_ChainDefaultsBaselineIsa)->Arg (512);
 
 BENCHMARK_MAIN();

@@ -9,7 +9,6 @@ namespace ArtPalette
 {
     inline const juce::Colour panelFill   { 0xff19120d };
     inline const juce::Colour accent      { 0xffd6a05a };
-    inline const juce::Colour accentDeep  { 0xff8a5a24 };
     inline const juce::Colour dimText     { 0xff7e7264 };
 
     // Faceplate metal (dark warm bronze) and the milled fields set into it.

@@ -17,8 +17,8 @@ namespace
     constexpr float capRadius = 60.0f;
     constexpr float chamferWidth = 4.0f;
 
-    // Serrations around the grip; one serration spans a whole number of
-    // frames of rotation (5 degrees), so the pattern repeats exactly.
+    // Serrations around the grip. They are part of the still picture: only
+    // the pointer moves from frame to frame, which keeps the sheet small.
     constexpr int serrations = 72;
 
     const juce::Point<float> lightDir { -0.5f, -0.866f };
@@ -83,6 +83,8 @@ juce::Image KnobFilmstripArt::renderBase()
         return skirt.scaled (tone).withAlpha (coverage);
     });
 
+    juce::Graphics g (base);
+    paintGrip (g);
     return base;
 }
 
@@ -138,13 +140,13 @@ juce::Image KnobFilmstripArt::renderCap()
     return cap;
 }
 
-void KnobFilmstripArt::paintKnurl (juce::Graphics& g, float angle)
+void KnobFilmstripArt::paintGrip (juce::Graphics& g)
 {
     const auto pitch = juce::MathConstants<float>::twoPi / (float) serrations;
 
     for (int i = 0; i < serrations; ++i)
     {
-        const auto a = angle + (float) i * pitch;
+        const auto a = (float) i * pitch;
         const auto facing = lightFacing (a + pitch * 0.25f);
 
         // Each serration: a lit flank and a shaded flank.
@@ -182,7 +184,7 @@ void KnobFilmstripArt::paintPointer (juce::Graphics& g, float angle)
     // Engraved line across the cap.
     juce::Line<float> capLine (at (14.0f), at (capRadius - 5.0f));
     g.setColour (juce::Colours::white.withAlpha (0.45f));
-    g.drawLine (capLine.withShortenedStart (0.0f), 7.0f);
+    g.drawLine (capLine, 7.0f);
     g.setColour (juce::Colour (0xff1c1815));
     g.drawLine (capLine, 5.0f);
 }
@@ -205,7 +207,6 @@ juce::Image KnobFilmstripArt::render()
         g.setOrigin (origin);
 
         g.drawImageAt (base, 0, 0);
-        paintKnurl (g, 0.0f);
         g.drawImageAt (cap, 0, 0);
         paintPointer (g, angle);
     }

@@ -23,6 +23,6 @@ public:
 private:
     static juce::Image renderBase();
     static juce::Image renderCap();
-    static void paintKnurl (juce::Graphics& g, float angle);
+    static void paintGrip (juce::Graphics& g);
     static void paintPointer (juce::Graphics& g, float angle);
 };

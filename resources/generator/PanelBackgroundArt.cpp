@@ -236,8 +236,8 @@ void PanelBackgroundArt::paintLegends (juce::Graphics& g)
     auto nameFont = juce::Font (sans, 40.0f, juce::Font::bold).withExtraKerningFactor (0.42f);
     printText ("COMPRESSOR", nameFont, dividerX + 26.0f, 106.0f, ArtPalette::legend.withAlpha (0.92f));
 
-    auto makerFont = juce::Font (sans, 25.0f, juce::Font::bold).withExtraKerningFactor (0.5f);
-    printText ("ORVANE AUDIO", makerFont, dividerX + 28.0f, 146.0f, ArtPalette::dimText);
+    auto makerFont = juce::Font (sans, 29.0f, juce::Font::bold).withExtraKerningFactor (0.12f);
+    printText ("OrvaneAudio", makerFont, dividerX + 28.0f, 146.0f, ArtPalette::dimText);
 
     // Legend beside the power button's socket.
     auto powerFont = juce::Font (sans, 24.0f, juce::Font::bold).withExtraKerningFactor (0.3f);

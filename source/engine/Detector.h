@@ -30,12 +30,17 @@ struct DetectorCoefficients
 
 namespace detector
 {
-    /** One sample of one state slot: source crossfade, high-pass (always running, blended in by
-        hpfBlend), peak and mean-square envelopes. */
-    KELVOR_INLINE void step (float pre, float e, float externalBlend, float hpfBlend, const DetectorCoefficients& c,
-                             float& hpfPrevInput, float& hpfPrevOutput, float& peakEnvelope, float& meanSquare) noexcept
+    /** The detector's source: the internal signal crossfaded to the sidechain sample. */
+    KELVOR_INLINE float source (float pre, float e, float externalBlend) noexcept
     {
-        const float d = pre + externalBlend * (e - pre);
+        return pre + externalBlend * (e - pre);
+    }
+
+    /** One sample of one state slot from its source d: high-pass (always running, blended in by
+        hpfBlend), peak and mean-square envelopes. */
+    KELVOR_INLINE void stepFromSource (float d, float hpfBlend, const DetectorCoefficients& c,
+                                       float& hpfPrevInput, float& hpfPrevOutput, float& peakEnvelope, float& meanSquare) noexcept
+    {
         const float h = c.hpfCoef * (hpfPrevOutput + d - hpfPrevInput);
         hpfPrevInput = d;
         hpfPrevOutput = h;
@@ -47,6 +52,13 @@ namespace detector
 
         const float q = det * det;
         meanSquare = q + c.rmsCoef * (meanSquare - q);
+    }
+
+    /** One sample of one state slot: source crossfade, then the filter and envelopes. */
+    KELVOR_INLINE void step (float pre, float e, float externalBlend, float hpfBlend, const DetectorCoefficients& c,
+                             float& hpfPrevInput, float& hpfPrevOutput, float& peakEnvelope, float& meanSquare) noexcept
+    {
+        stepFromSource (source (pre, e, externalBlend), hpfBlend, c, hpfPrevInput, hpfPrevOutput, peakEnvelope, meanSquare);
     }
 
     /** The detector level: a weighted sum of the peak envelope and the RMS. */

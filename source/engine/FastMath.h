@@ -20,8 +20,10 @@
 // vector forms could round differently.
 
 // Vectors pass by value between these always-inlined helpers; the ABI note about that does not apply.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic push
+ #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 // Everything here is forced inline so that a caller compiled for a wider instruction set gets the code
 // compiled for that set, never an out-of-line copy built for another one.
@@ -234,12 +236,11 @@ KELVOR_INLINE F log10 (F x) noexcept
 
     const auto m = widen (fromBits (mantissa));
     const auto s = (m - 1.0) / (m + 1.0);
+    // ln m = 2 atanh(s) = 2s (1 + z/3 + z^2/5 + ... + z^5/11), z = s^2 <= 0.0295: relative error below
+    // 2^-34. Estrin's scheme keeps the dependency chain short.
     const auto z = s * s;
-    auto p = z * (1.0 / 11.0) + (1.0 / 9.0);
-    p = p * z + (1.0 / 7.0);
-    p = p * z + (1.0 / 5.0);
-    p = p * z + (1.0 / 3.0);
-    p = p * z + 1.0;
+    const auto z2 = z * z;
+    const auto p = (z * (1.0 / 3.0) + 1.0) + z2 * ((z * (1.0 / 7.0) + (1.0 / 5.0)) + z2 * (z * (1.0 / 11.0) + (1.0 / 9.0)));
     const auto lnM = (s + s) * p;
     F result = narrow (widen (e) * log10Of2 + lnM * log10OfE);
 
@@ -266,4 +267,6 @@ KELVOR_INLINE F gainToDecibels (F gain, float floorDb) noexcept
 }
 } // namespace kelvor::fastmath
 
-#pragma GCC diagnostic pop
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic pop
+#endif

@@ -19,6 +19,13 @@ KELVOR_INLINE F transformer (F y, F n, F lp, F transformerBlend) noexcept
     return y + transformerBlend * (yT - y);
 }
 
+/** Wet share w2 of the second tube stage, growing with the reduction n and never above 0.9. */
+template <typename F>
+KELVOR_INLINE F secondStageWet (F n, float stage2WetBase, F charWet) noexcept
+{
+    return lanes::clampTo ((0.22f * n + stage2WetBase) * charWet, 0.0f, 0.9f);
+}
+
 /** The second tube stage: pushes harder, saturates more and gets wetter as the reduction n grows. */
 template <typename F>
 KELVOR_INLINE F secondTubeStage (F y1, F n, F charDrive, F charWet, F charBias, F tanhOfBias, const TubeDrive& d) noexcept
@@ -26,7 +33,7 @@ KELVOR_INLINE F secondTubeStage (F y1, F n, F charDrive, F charWet, F charBias, 
     const F post = (0.5f * n + 0.36f) * d.drive + 1.0f;
     const F u = y1 * post;
     const F k2 = (1.2f * n + 2.3f) * d.drive2 * charDrive + 1.0f;
-    const F w2 = lanes::clampTo ((0.22f * n + d.stage2WetBase) * charWet, 0.0f, 0.9f);
+    const F w2 = secondStageWet (n, d.stage2WetBase, charWet);
     return tube::stage (u, k2, w2, charBias, tanhOfBias) / post * d.driveCompensation;
 }
 

@@ -1,5 +1,6 @@
 #include "PluginProcessor.h"
 #include "ParameterIDs.h"
+#include "editor/PluginEditor.h"
 #include "state/FactoryPresets.h"
 #include "state/FullStateUndoAction.h"
 #include "state/UntrustedXml.h"
@@ -97,7 +98,7 @@ void KelvorCompressorAudioProcessor::releaseResources() {}
 
 juce::AudioProcessorEditor* KelvorCompressorAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KelvorCompressorAudioProcessorEditor (*this);
 }
 
 bool KelvorCompressorAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

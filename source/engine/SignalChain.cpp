@@ -11,7 +11,9 @@
 #include <cmath>
 
 // Vectors pass by value between always-inlined helpers; the ABI note about that does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 #if defined (__GNUC__) && defined (__x86_64__) && ! defined (__APPLE__)
  #define KELVOR_AVX2_DISPATCH 1
@@ -107,7 +109,7 @@ struct Chunk
     int slots = 1;                        // 1 for a mono main bus, 2 for stereo
     float* main[2] {};                    // channel 0 and 1 of the main bus, this chunk's first sample
     const float* side[2] {};              // the sidechain sample each slot's detector hears
-    bool transformerOff = false, softClipOff = false, autoGainOff = false, autoReleaseOff = false;
+    bool externalOff = false, transformerOff = false, softClipOff = false, autoGainOff = false, autoReleaseOff = false;
     float inPeak[2] {}, outPeak[2] {};
 };
 
@@ -151,7 +153,9 @@ KELVOR_INLINE void firstStagePass (Chunk& c, Scratch& s, const BlockValues& b, i
 }
 
 // Detector of both slots, sample by sample; leaves each sample's envelopes for the target pass.
-template <int slots>
+// While the external source is exactly off for the chunk, the source is the first stage's output itself
+// (pre + 0 * (e - pre) == pre).
+template <int slots, bool externalOff>
 KELVOR_INLINE void detectorPass (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st) noexcept
 {
     const auto& k = b.detector;
@@ -162,7 +166,8 @@ KELVOR_INLINE void detectorPass (Chunk& c, Scratch& s, const BlockValues& b, con
     {
         for (int slot = 0; slot < slots; ++slot)
         {
-            detector::step (s.pre[slot][i], c.side[slot][i], s.external[i], s.hpf[i], k, hpi[slot], hpo[slot], pe[slot], ms[slot]);
+            const float d = externalOff ? s.pre[slot][i] : detector::source (s.pre[slot][i], c.side[slot][i], s.external[i]);
+            detector::stepFromSource (d, s.hpf[i], k, hpi[slot], hpo[slot], pe[slot], ms[slot]);
             s.peak[slot][i] = pe[slot];
             s.meanSq[slot][i] = ms[slot];
         }
@@ -429,7 +434,11 @@ KELVOR_INLINE void runPasses (Chunk& c, Scratch& s, const BlockValues& b, const 
     for (int slot = 0; slot < slots; ++slot)
         firstStagePass (c, s, b, slot);
 
-    detectorPass<slots> (c, s, b, st);
+    if (c.externalOff)
+        detectorPass<slots, true> (c, s, b, st);
+    else
+        detectorPass<slots, false> (c, s, b, st);
+
     targetPass<slots> (c, s, b);
     smoothingPass<slots> (c, s, b, st);
     gainPass (c, s);
@@ -642,7 +651,7 @@ void SignalChain::processChunk (float* const* main, int nMain, const float* cons
     }
 
     fillRamp (sidechainOnSmoothed, s.hpf, n);
-    fillRamp (externalSidechainSmoothed, s.external, n);
+    c.externalOff = fillRamp (externalSidechainSmoothed, s.external, n);
     c.autoGainOff = fillRamp (autoGainSmoothed, s.autoGain, n);
     c.autoReleaseOff = fillRamp (autoReleaseSmoothed, s.autoRelease, n);
     c.transformerOff = fillRamp (transformerSmoothed, s.transformer, n);

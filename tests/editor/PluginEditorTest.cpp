@@ -1,0 +1,170 @@
+#include "DialogDriver.h"
+#include "TemporarySettingsFolder.h"
+
+#include "editor/PluginEditor.h"
+#include "engine/PluginProcessor.h"
+
+class PluginEditorTest : public TemporarySettingsFolder
+{
+protected:
+    void TearDown() override
+    {
+        DialogDriver::closeAll();
+        TemporarySettingsFolder::TearDown();
+    }
+
+    static juce::Rectangle<int> screenArea()
+    {
+        return juce::Desktop::getInstance().getDisplays().getDisplayForRect ({})->userArea;
+    }
+
+    static EditorSizing::Size defaultSizeAt (int guiScalePreset)
+    {
+        return EditorSizing::defaultWindowSize (AppInfo(), screenArea().getWidth(), screenArea().getHeight(),
+                                                guiScalePreset);
+    }
+
+    static EditorSizing::Size sizeOf (const juce::Component& c) { return { c.getWidth(), c.getHeight() }; }
+
+    static EditorSizing::Size remembered (const KelvorCompressorAudioProcessor& p)
+    {
+        return { (int) p.savedWindowWidth.load(), (int) p.savedWindowHeight.load() };
+    }
+
+    KelvorCompressorAudioProcessor processor;
+};
+
+namespace EditorSizing
+{
+    inline void PrintTo (const Size& s, std::ostream* os) { *os << s.width << " x " << s.height; }
+}
+
+TEST_F (PluginEditorTest, CreateEditorGivesTheMenuBarOverThePanel)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    auto* kelvor = dynamic_cast<KelvorCompressorAudioProcessorEditor*> (editor.get());
+    ASSERT_NE (kelvor, nullptr);
+
+    ASSERT_EQ (kelvor->getNumChildComponents(), 3) << "panel, menu bar and resize corner";
+    EXPECT_EQ (kelvor->getChildComponent (0), &kelvor->getPanel());
+    EXPECT_EQ (kelvor->getChildComponent (1), &kelvor->getMenuBar());
+    EXPECT_TRUE (kelvor->getMenuBar().settingsButton.isVisible());
+    EXPECT_TRUE (kelvor->isResizable());
+}
+
+TEST_F (PluginEditorTest, ANewProcessorOpensAtTheDefaultSizeAndRemembersIt)
+{
+    ASSERT_FALSE (processor.savedWindowSizeSet.load());
+    KelvorCompressorAudioProcessorEditor editor (processor);
+
+    EXPECT_EQ (sizeOf (editor), defaultSizeAt (MenuBar::scale100));
+    EXPECT_TRUE (processor.savedWindowSizeSet.load());
+    EXPECT_EQ (remembered (processor), defaultSizeAt (MenuBar::scale100));
+}
+
+TEST_F (PluginEditorTest, ARememberedSizeWinsAndIsBroughtIntoTheLimits)
+{
+    processor.savedWindowWidth = 2000.0f;
+    processor.savedWindowHeight = 900.0f;
+    processor.savedWindowSizeSet = true;
+
+    KelvorCompressorAudioProcessorEditor editor (processor);
+    const auto limits = EditorSizing::resizeLimits (AppInfo(), screenArea().getWidth());
+
+    EXPECT_EQ (editor.getWidth(), limits.maxWidth);
+    EXPECT_EQ (editor.getHeight(), 900);
+    EXPECT_EQ (remembered (processor), (EditorSizing::Size { 2000, 900 })) << "the remembered values are not rewritten";
+}
+
+TEST_F (PluginEditorTest, LimitsAndAspectRatioComeFromTheDisplayWidth)
+{
+    KelvorCompressorAudioProcessorEditor editor (processor);
+    const auto limits = EditorSizing::resizeLimits (AppInfo(), screenArea().getWidth());
+
+    auto* constrainer = editor.getConstrainer();
+    ASSERT_NE (constrainer, nullptr);
+    EXPECT_EQ (constrainer->getMinimumWidth(), limits.minWidth);
+    EXPECT_EQ (constrainer->getMinimumHeight(), limits.minHeight);
+    EXPECT_EQ (constrainer->getMaximumWidth(), limits.maxWidth);
+    EXPECT_EQ (constrainer->getMaximumHeight(), limits.maxHeight);
+    EXPECT_DOUBLE_EQ (constrainer->getFixedAspectRatio(), (double) 1.56f);
+}
+
+TEST_F (PluginEditorTest, TheMenuBarTakesATenthOfTheWindow)
+{
+    KelvorCompressorAudioProcessorEditor editor (processor);
+
+    editor.setSize (1000, 641);
+    EXPECT_EQ (editor.getMenuBar().getBounds(), juce::Rectangle<int> (0, 0, 1000, 64));
+    EXPECT_EQ (editor.getPanel().getBounds(), juce::Rectangle<int> (0, 64, 1000, 577));
+
+    editor.setSize (540, 346);
+    EXPECT_EQ (editor.getMenuBar().getHeight(), 35);
+    EXPECT_EQ (editor.getPanel().getBounds(), juce::Rectangle<int> (0, 35, 540, 311));
+}
+
+TEST_F (PluginEditorTest, OnlySizesOfAtLeast540By346AreRemembered)
+{
+    KelvorCompressorAudioProcessorEditor editor (processor);
+
+    editor.setSize (1000, 641);
+    EXPECT_EQ (remembered (processor), (EditorSizing::Size { 1000, 641 }));
+
+    editor.setSize (539, 400);
+    editor.setSize (700, 345);
+    EXPECT_EQ (remembered (processor), (EditorSizing::Size { 1000, 641 }));
+
+    editor.setSize (540, 346);
+    EXPECT_EQ (remembered (processor), (EditorSizing::Size { 540, 346 }));
+}
+
+TEST_F (PluginEditorTest, ADisplaySizePickReplacesTheRememberedSize)
+{
+    KelvorCompressorAudioProcessorEditor editor (processor);
+    editor.setSize (1200, 769);
+
+    for (int preset : { MenuBar::scale50, MenuBar::scale150, MenuBar::scale100 })
+    {
+        editor.getMenuBar().handleSettingsMenuResult (MenuBar::guiScaleBaseId + preset);
+
+        EXPECT_EQ (editor.getGuiScalePreset(), preset);
+        EXPECT_EQ (editor.getMenuBar().currentGuiScalePreset, preset);
+        EXPECT_EQ (sizeOf (editor), defaultSizeAt (preset)) << preset;
+        EXPECT_EQ (remembered (processor), defaultSizeAt (preset)) << preset;
+        EXPECT_TRUE (processor.savedWindowSizeSet.load());
+    }
+
+    // Picking the size that is already ticked snaps a dragged window back.
+    editor.setSize (1300, 833);
+    editor.getMenuBar().handleSettingsMenuResult (MenuBar::guiScaleBaseId + MenuBar::scale100);
+    EXPECT_EQ (sizeOf (editor), defaultSizeAt (MenuBar::scale100));
+}
+
+TEST_F (PluginEditorTest, TheSavedDefaultDisplaySizeDecidesTheFirstSize)
+{
+    writeSettings ("<VALUE name=\"defaultGuiScalePreset\" val=\"150\"/>");
+
+    KelvorCompressorAudioProcessorEditor editor (processor);
+    EXPECT_EQ (editor.getGuiScalePreset(), MenuBar::scale150);
+    EXPECT_EQ (editor.getMenuBar().currentGuiScalePreset, MenuBar::scale150);
+    EXPECT_EQ (sizeOf (editor), defaultSizeAt (MenuBar::scale150));
+}
+
+TEST_F (PluginEditorTest, ARememberedSizeBeatsTheSavedDisplaySize)
+{
+    writeSettings ("<VALUE name=\"defaultGuiScalePreset\" val=\"50\"/>");
+    processor.savedWindowWidth = 1000.0f;
+    processor.savedWindowHeight = 641.0f;
+    processor.savedWindowSizeSet = true;
+
+    KelvorCompressorAudioProcessorEditor editor (processor);
+    EXPECT_EQ (sizeOf (editor), (EditorSizing::Size { 1000, 641 }));
+    EXPECT_EQ (editor.getGuiScalePreset(), MenuBar::scale50);
+}
+
+TEST_F (PluginEditorTest, TheMenuBarReachesTheProcessor)
+{
+    KelvorCompressorAudioProcessorEditor editor (processor);
+    EXPECT_EQ (editor.getMenuBar().presettableProcessor, static_cast<PresettableProcessor*> (&processor));
+    EXPECT_TRUE (editor.getMenuBar().presetButton.getLabel().startsWith (processor.getCurrentPresetDisplayName()));
+}
