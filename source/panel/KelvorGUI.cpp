@@ -353,11 +353,36 @@ void KelvorGUI::resized()
 }
 
 //==============================================================================
+void KelvorGUI::drawBackground (juce::Graphics& g, juce::Rectangle<float> pictureArea)
+{
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto width = juce::roundToInt ((float) getWidth() * scale);
+    const auto height = juce::roundToInt ((float) getHeight() * scale);
+
+    if (width <= 0 || height <= 0)
+        return;
+
+    if (backgroundCache.getWidth() != width || backgroundCache.getHeight() != height || backgroundCacheScale != scale)
+    {
+        // The same fill and the same stretched picture as drawing them directly, drawn once per size.
+        backgroundCache = juce::Image (juce::Image::RGB, width, height, false, juce::SoftwareImageType());
+        backgroundCacheScale = scale;
+
+        juce::Graphics cacheGraphics (backgroundCache);
+        cacheGraphics.addTransform (juce::AffineTransform::scale ((float) width / (float) getWidth(),
+                                                                  (float) height / (float) getHeight()));
+        cacheGraphics.fillAll (juce::Colour (panelFillColour));
+
+        if (backgroundImage.isValid())
+            cacheGraphics.drawImage (backgroundImage, pictureArea, juce::RectanglePlacement::stretchToFit);
+    }
+
+    g.drawImage (backgroundCache, getLocalBounds().toFloat());
+}
+
 void KelvorGUI::paint (juce::Graphics& g)
 {
     const auto power = isPowerOn();
-
-    g.fillAll (juce::Colour (panelFillColour));
 
     PanelPaintGeometry::Inputs in;
     in.width = getWidth();
@@ -378,8 +403,7 @@ void KelvorGUI::paint (juce::Graphics& g)
 
     const auto geometry = PanelPaintGeometry::compute (in);
 
-    if (backgroundImage.isValid())
-        g.drawImage (backgroundImage, geometry.background, juce::RectanglePlacement::stretchToFit);
+    drawBackground (g, geometry.background);
 
     // Meter feed: one reading per meter per paint, from the processor's peak levels.
     {

@@ -56,6 +56,7 @@ private:
     std::array<ToggleSwitch*, 6> getSwitches() noexcept;           // left-to-right order
     std::array<ImageTextButton*, 4> getTubeButtons() noexcept;
     bool isPowerOn() const;
+    void drawBackground (juce::Graphics& g, juce::Rectangle<float> pictureArea);
     int knobIndexOf (const juce::Slider& knob) const noexcept;  // position in knob order, -1 if not a panel knob
 
     KelvorCompressorAudioProcessor& audioProcessor;
@@ -75,6 +76,12 @@ private:
     ImageTextButton cleanButton, warmButton, richButton, hotButton;
     ToggleSwitch externalSidechainSwitch, sidechainOnSwitch, autoGainSwitch, autoReleaseSwitch,
                  transformerSwitch, softClipperSwitch;
+
+    // The panel fill with the background picture scaled onto it, kept for the current
+    // size and display scale: scaling the large picture on every 33 ms repaint would
+    // cost more than the rest of the panel together.
+    juce::Image backgroundCache;
+    float backgroundCacheScale = 0.0f;
 
     // Declared after every widget, so they are destroyed before the controls they bind.
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 10> sliderAttachments;

@@ -369,6 +369,8 @@ TEST_F (PanelOnScreen, TypedValuesAreReadInTheKnobsUnit)
         { 8, "5000 Hz", "sidechainHPF", 500.0f, "500 Hz" },
         { 4, "12.345", "attack", 12.35f, "12 ms" },       // snapped to the 0.01 grid
         { 6, "nan", "mix", 100.0f, "100.0%" },            // not a number: nothing applied
+        { 8, "-inf", "sidechainHPF", 20.0f, "20 Hz" },    // infinities clamp to the range's ends
+        { 7, "1e999", "stereoLink", 100.0f, "100.0%" },
     };
 
     for (const auto& c : cases)

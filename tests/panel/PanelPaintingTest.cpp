@@ -4,6 +4,7 @@
 #include "engine/PluginProcessor.h"
 #include "panel/ImagePowerButton.h"
 #include "panel/KelvorGUI.h"
+#include "panel/PanelImages.h"
 #include "panel/PanelLayout.h"
 #include "panel/PanelPaintGeometry.h"
 #include "panel/VUMeter.h"
@@ -159,6 +160,39 @@ TEST_F (PanelFixture, FillShowsAroundTheBackgroundMargin)
     const auto image = PanelTest::render (panel);
     EXPECT_EQ (image.getPixelAt (5, 5), juce::Colour (0xff19120d));
     EXPECT_EQ (image.getPixelAt (1195, 687), juce::Colour (0xff19120d));
+}
+
+TEST_F (PanelFixture, BackgroundIsTheFillWithThePictureStretchedIntoTheMargin)
+{
+    // What the panel shows where nothing else is drawn (the title band left of the
+    // power button) must be the fill with the picture stretched over it, also
+    // after the panel changed size.
+    for (auto size : { std::pair { 1200, 692 }, std::pair { 700, 404 }, std::pair { 1200, 692 } })
+    {
+        panel.setSize (size.first, size.second);
+        const auto shown = PanelTest::render (panel);
+
+        juce::Image expected (juce::Image::ARGB, size.first, size.second, true);
+        {
+            juce::Graphics g (expected);
+            g.fillAll (juce::Colour (0xff19120d));
+            const auto m = 0.02f * (float) size.second;
+            g.drawImage (PanelImages::get (PanelImages::Role::panelBackground),
+                         { m, m, (float) size.first - 2.0f * m, (float) size.second - 2.0f * m },
+                         juce::RectanglePlacement::stretchToFit);
+        }
+
+        const auto band = juce::Rectangle<int> (2, 2, size.first / 2, size.second / 8);
+        for (int y = band.getY(); y < band.getBottom(); y += 3)
+            for (int x = band.getX(); x < band.getRight(); x += 3)
+            {
+                const auto a = shown.getPixelAt (x, y);
+                const auto b = expected.getPixelAt (x, y);
+                ASSERT_NEAR (a.getRed(), b.getRed(), 1) << x << ", " << y;
+                ASSERT_NEAR (a.getGreen(), b.getGreen(), 1) << x << ", " << y;
+                ASSERT_NEAR (a.getBlue(), b.getBlue(), 1) << x << ", " << y;
+            }
+    }
 }
 
 TEST_F (PanelFixture, TitlesDimWithThePower)
