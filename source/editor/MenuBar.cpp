@@ -325,10 +325,10 @@ void MenuBar::focusNameField (juce::AlertWindow& dialog)
         field->grabKeyboardFocus();
 }
 
-bool MenuBar::userPresetExists (const juce::String& name) const
+juce::String MenuBar::findUserPreset (const juce::String& name) const
 {
     if (presettableProcessor == nullptr)
-        return false;
+        return {};
 
     // A typed name that would land in the file of a listed preset counts as that
     // preset too, so saving "Mix!" over "Mix" asks before replacing it.
@@ -336,8 +336,13 @@ bool MenuBar::userPresetExists (const juce::String& name) const
     const auto fileName = fileNameOf (trimmed);
     for (const auto& listed : presettableProcessor->getUserPresetNames())
         if (listed.equalsIgnoreCase (trimmed) || listed.equalsIgnoreCase (fileName))
-            return true;
-    return false;
+            return listed;
+    return {};
+}
+
+bool MenuBar::userPresetExists (const juce::String& name) const
+{
+    return findUserPreset (name).isNotEmpty();
 }
 
 juce::String MenuBar::proposeSaveName() const
@@ -416,19 +421,47 @@ void MenuBar::saveUserPresetWithOverwritePrompt (const juce::String& typedName)
     if (presettableProcessor == nullptr || name.isEmpty())
         return;
 
-    auto save = [this, name]
+    auto reportSaved = [this, name]
     {
-        if (presettableProcessor->saveUserPreset (name))
-        {
-            refreshPresetButtonText();
-            showSuccessMessage ("Success", "Preset " + quoted (name) + " has been saved.");
-        }
+        refreshPresetButtonText();
+        showSuccessMessage ("Success", "Preset " + quoted (name) + " has been saved.");
     };
 
-    if (userPresetExists (name))
-        askToOverwrite (name, save);
-    else
-        save();
+    const auto existing = findUserPreset (name);
+    if (existing.isEmpty())
+    {
+        if (presettableProcessor->saveUserPreset (name))
+            reportSaved();
+        return;
+    }
+
+    askToOverwrite (name, [this, name, existing, reportSaved]
+    {
+        // Saving writes the file of the typed name. When the preset being replaced
+        // is listed under another spelling (a different case, on a file system
+        // that tells cases apart), that is another file: the old one steps aside
+        // first and goes once the save has worked, so the overwrite really replaces it.
+        if (existing == fileNameOf (name))
+        {
+            if (presettableProcessor->saveUserPreset (name))
+                reportSaved();
+            return;
+        }
+
+        const auto backup = chooseBackupName (name);
+        if (! presettableProcessor->renameUserPreset (existing, backup))
+            return;
+
+        if (presettableProcessor->saveUserPreset (name))
+        {
+            presettableProcessor->deleteUserPreset (backup);
+            reportSaved();
+        }
+        else
+        {
+            presettableProcessor->renameUserPreset (backup, existing);
+        }
+    });
 }
 
 void MenuBar::showRenamePresetDialog (const juce::String& oldName)
@@ -478,19 +511,25 @@ void MenuBar::renamePresetWithOverwritePrompt (const juce::String& oldName, cons
         showSuccessMessage ("Success", "Preset " + quoted (o) + " was renamed to " + quoted (n) + ".");
     };
 
-    if (! userPresetExists (n))
+    const auto existing = findUserPreset (n);
+    if (existing.isEmpty())
     {
         if (presettableProcessor->renameUserPreset (o, n))
             notify();
         return;
     }
 
-    askToOverwrite (n, [this, o, n, notify]
+    // The new name only respells the preset itself: nothing to overwrite.
+    if (existing.equalsIgnoreCase (o))
+        return;
+
+    askToOverwrite (n, [this, o, n, existing, notify]
     {
         // The existing preset steps aside under a backup name first, so it can be
-        // given its name back if the rename itself fails.
+        // given its name back if the rename itself fails. It is moved by its listed
+        // name, which names its file even where the typed name differs in case.
         const auto backup = chooseBackupName (n);
-        if (! presettableProcessor->renameUserPreset (n, backup))
+        if (! presettableProcessor->renameUserPreset (existing, backup))
             return;
 
         if (presettableProcessor->renameUserPreset (o, n))
@@ -500,7 +539,7 @@ void MenuBar::renamePresetWithOverwritePrompt (const juce::String& oldName, cons
         }
         else
         {
-            presettableProcessor->renameUserPreset (backup, n);
+            presettableProcessor->renameUserPreset (backup, existing);
         }
     });
 }

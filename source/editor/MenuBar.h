@@ -83,6 +83,9 @@ public:
     void showSuccessMessage (const juce::String& title, const juce::String& message);
     void centerDialogInWindow (juce::AlertWindow& dialog);
     bool userPresetExists (const juce::String& name) const;
+    // The listed user preset a name denotes (ignoring case, or by the file it would
+    // be saved in), or an empty string when there is none.
+    juce::String findUserPreset (const juce::String& name) const;
 
     // Display size.
     GuiScalePreset getSavedDefaultGuiScalePreset() const;

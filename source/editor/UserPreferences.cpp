@@ -1,4 +1,5 @@
 #include "UserPreferences.h"
+#include "state/PresetManager.h"
 
 namespace
 {
@@ -16,7 +17,7 @@ juce::PropertiesFile::Options UserPreferences::makeOptions (const AppInfo& info)
    #if JUCE_MAC || JUCE_IOS || JUCE_WINDOWS
     options.folderName = folder;
    #else
-    options.folderName = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+    options.folderName = PresetManager::getUserDataRoot()
                              .getChildFile (folder)
                              .getFullPathName();
    #endif

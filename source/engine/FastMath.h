@@ -37,7 +37,12 @@ typedef double   D4 __attribute__ ((vector_size (32)));
 typedef int64_t  L4 __attribute__ ((vector_size (32)));
 typedef uint64_t U4 __attribute__ ((vector_size (32)));
 
-constexpr int width = 4;
+// Eight floats: the float work of the AVX2 passes runs eight lanes wide; their double-precision math
+// runs on the two four-lane halves.
+typedef float    F8 __attribute__ ((vector_size (32)));
+typedef int32_t  I8 __attribute__ ((vector_size (32)));
+
+template <typename V> constexpr int widthOf = (int) (sizeof (V) / sizeof (float));
 
 //==============================================================================
 // Lane helpers, overloaded for a single float and for four floats.
@@ -51,10 +56,12 @@ KELVOR_INLINE F4 narrow (D4 x) noexcept                       { return __builtin
 
 KELVOR_INLINE int32_t bitsOf (float x) noexcept               { int32_t b; std::memcpy (&b, &x, sizeof b); return b; }
 KELVOR_INLINE I4 bitsOf (F4 x) noexcept                       { return (I4) x; }
+KELVOR_INLINE I8 bitsOf (F8 x) noexcept                       { return (I8) x; }
 KELVOR_INLINE int64_t bitsOf (double x) noexcept              { int64_t b; std::memcpy (&b, &x, sizeof b); return b; }
 KELVOR_INLINE L4 bitsOf (D4 x) noexcept                       { return (L4) x; }
 KELVOR_INLINE float fromBits (int32_t b) noexcept             { float x; std::memcpy (&x, &b, sizeof x); return x; }
 KELVOR_INLINE F4 fromBits (I4 b) noexcept                     { return (F4) b; }
+KELVOR_INLINE F8 fromBits (I8 b) noexcept                     { return (F8) b; }
 KELVOR_INLINE double fromBits (int64_t b) noexcept            { double x; std::memcpy (&x, &b, sizeof x); return x; }
 KELVOR_INLINE D4 fromBits (L4 b) noexcept                     { return (D4) b; }
 
@@ -65,11 +72,13 @@ KELVOR_INLINE int32_t select (bool m, int32_t a, int32_t b) noexcept  { return m
 #if defined (__clang__)
 KELVOR_INLINE F4 select (I4 m, F4 a, F4 b) noexcept            { return fromBits ((m & bitsOf (a)) | (~m & bitsOf (b))); }
 KELVOR_INLINE I4 select (I4 m, I4 a, I4 b) noexcept            { return (m & a) | (~m & b); }
+KELVOR_INLINE F8 select (I8 m, F8 a, F8 b) noexcept            { return fromBits ((m & bitsOf (a)) | (~m & bitsOf (b))); }
 KELVOR_INLINE D4 select (L4 m, D4 a, D4 b) noexcept            { return fromBits ((m & bitsOf (a)) | (~m & bitsOf (b))); }
 #else
 // GCC's vector conditional lets the compiler use blends, or min/max where the pattern is one.
 KELVOR_INLINE F4 select (I4 m, F4 a, F4 b) noexcept            { return m ? a : b; }
 KELVOR_INLINE I4 select (I4 m, I4 a, I4 b) noexcept            { return m ? a : b; }
+KELVOR_INLINE F8 select (I8 m, F8 a, F8 b) noexcept            { return m ? a : b; }
 KELVOR_INLINE D4 select (L4 m, D4 a, D4 b) noexcept            { return m ? a : b; }
 #endif
 
@@ -101,6 +110,7 @@ template <typename T> KELVOR_INLINE T clampTo (T v, float lo, float hi) noexcept
 
 KELVOR_INLINE float absOf (float x) noexcept     { return fromBits (bitsOf (x) & 0x7fffffff); }
 KELVOR_INLINE F4 absOf (F4 x) noexcept           { return fromBits (bitsOf (x) & 0x7fffffff); }
+KELVOR_INLINE F8 absOf (F8 x) noexcept           { return fromBits (bitsOf (x) & 0x7fffffff); }
 
 KELVOR_INLINE float sqrtOf (float x) noexcept  { return std::sqrt (x); }
 
@@ -115,6 +125,14 @@ KELVOR_INLINE F4 sqrtOf (F4 x) noexcept
 
 KELVOR_INLINE F4 load (const float* p) noexcept  { F4 v; std::memcpy (&v, p, sizeof v); return v; }
 KELVOR_INLINE void store (float* p, F4 v) noexcept { std::memcpy (p, &v, sizeof v); }
+KELVOR_INLINE F8 load8 (const float* p) noexcept { F8 v; std::memcpy (&v, p, sizeof v); return v; }
+KELVOR_INLINE void store (float* p, F8 v) noexcept { std::memcpy (p, &v, sizeof v); }
+
+KELVOR_INLINE F4 lowHalf (F8 v) noexcept         { return __builtin_shufflevector (v, v, 0, 1, 2, 3); }
+KELVOR_INLINE F4 highHalf (F8 v) noexcept        { return __builtin_shufflevector (v, v, 4, 5, 6, 7); }
+KELVOR_INLINE F8 join (F4 lo, F4 hi) noexcept    { return __builtin_shufflevector (lo, hi, 0, 1, 2, 3, 4, 5, 6, 7); }
+
+KELVOR_INLINE F8 sqrtOf (F8 x) noexcept          { return join (sqrtOf (lowHalf (x)), sqrtOf (highHalf (x))); }
 
 // Lane-wise type of a double computation for a float lane type.
 template <typename F> using Wide = decltype (widen (F {}));
@@ -188,6 +206,11 @@ KELVOR_INLINE F tanh (F x) noexcept
     return fromBits (bitsOf (m) | (bitsOf (x) & (int32_t) 0x80000000));
 }
 
+KELVOR_INLINE lanes::F8 tanh (lanes::F8 x) noexcept
+{
+    return lanes::join (tanh (lanes::lowHalf (x)), tanh (lanes::highHalf (x)));
+}
+
 /** Natural exponential; overflows to +inf and underflows through the subnormals to 0 like expf. */
 template <typename F>
 KELVOR_INLINE F exp (F x) noexcept
@@ -202,6 +225,11 @@ KELVOR_INLINE F exp (F x) noexcept
     return narrow (powerOfTwo (t) * (expm1Reduced (r) + 1.0));
 }
 
+KELVOR_INLINE lanes::F8 exp (lanes::F8 x) noexcept
+{
+    return lanes::join (exp (lanes::lowHalf (x)), exp (lanes::highHalf (x)));
+}
+
 /** 10 to the power x. */
 template <typename F>
 KELVOR_INLINE F exp10 (F x) noexcept
@@ -213,6 +241,11 @@ KELVOR_INLINE F exp10 (F x) noexcept
     const D t = y + roundMagic;
     const D r = y - (t - roundMagic);
     return narrow (powerOfTwo (t) * (expm1Reduced (r * ln2) + 1.0));
+}
+
+KELVOR_INLINE lanes::F8 exp10 (lanes::F8 x) noexcept
+{
+    return lanes::join (exp10 (lanes::lowHalf (x)), exp10 (lanes::highHalf (x)));
 }
 
 /** Base-10 logarithm: -inf at 0, NaN below 0, exact 0 at 1. */
@@ -249,6 +282,11 @@ KELVOR_INLINE F log10 (F x) noexcept
     result = select (x == inf, splat<F> (inf), result);
     result = select (x < 0.0f, splat<F> (__builtin_nanf ("")), result);
     return select (x != x, x, result);
+}
+
+KELVOR_INLINE lanes::F8 log10 (lanes::F8 x) noexcept
+{
+    return lanes::join (log10 (lanes::lowHalf (x)), log10 (lanes::highHalf (x)));
 }
 
 /** juce::Decibels::decibelsToGain with its default floor: 0 at -100 dB and below. */

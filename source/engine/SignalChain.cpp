@@ -1,3 +1,8 @@
+// Vectors pass by value between always-inlined helpers; the ABI note about that does not apply.
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 #include "SignalChain.h"
 
 #include "CharacterBlend.h"
@@ -10,10 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-// Vectors pass by value between always-inlined helpers; the ABI note about that does not apply.
-#if defined (__GNUC__) && ! defined (__clang__)
- #pragma GCC diagnostic ignored "-Wpsabi"
-#endif
 
 #if defined (__GNUC__) && defined (__x86_64__) && ! defined (__APPLE__)
  #define KELVOR_AVX2_DISPATCH 1
@@ -23,6 +24,7 @@
 
 using namespace kelvor;
 using lanes::F4;
+using lanes::F8;
 
 //==============================================================================
 struct SignalChain::BlockValues
@@ -87,21 +89,27 @@ bool fillRamp (juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear>& ra
     return allZero;
 }
 
-float maxLane (F4 v) noexcept
+template <typename V>
+KELVOR_INLINE float maxLane (V v) noexcept
 {
-    return std::max (std::max (v[0], v[1]), std::max (v[2], v[3]));
+    float m = v[0];
+    for (int k = 1; k < lanes::widthOf<V>; ++k)
+        m = std::max (m, v[k]);
+    return m;
 }
 
 template <typename F> KELVOR_INLINE F loadAs (const float* p) noexcept;
 template <> KELVOR_INLINE float loadAs<float> (const float* p) noexcept { return *p; }
 template <> KELVOR_INLINE F4 loadAs<F4> (const float* p) noexcept      { return lanes::load (p); }
+template <> KELVOR_INLINE F8 loadAs<F8> (const float* p) noexcept      { return lanes::load8 (p); }
 KELVOR_INLINE void storeAs (float* p, float v) noexcept                 { *p = v; }
 KELVOR_INLINE void storeAs (float* p, F4 v) noexcept                    { lanes::store (p, v); }
+KELVOR_INLINE void storeAs (float* p, F8 v) noexcept                    { lanes::store (p, v); }
 
 //==============================================================================
-// The chunk passes. They are written once and compiled twice: for baseline x86-64 and for AVX2 (whose
-// wider double lanes halve the cost of the saturators). Both use identical IEEE operations without fused
-// multiply-add, so they produce identical results.
+// The chunk passes. They are written once and compiled twice: for baseline x86-64 with four float lanes,
+// and for AVX2 with eight (whose wider double lanes also halve the cost of the saturators). Both use
+// identical IEEE operations without fused multiply-add, so they produce identical results.
 
 struct Chunk
 {
@@ -126,20 +134,21 @@ struct SlotState
 };
 
 // Input gain and first tube stage, with the input peak.
+template <typename V>
 KELVOR_INLINE void firstStagePass (Chunk& c, Scratch& s, const BlockValues& b, int slot) noexcept
 {
     const float* x = c.main[slot];
     float* pre = s.pre[slot];
-    F4 peak {};
+    V peak {};
     float scalarPeak = 0.0f;
     int i = 0;
 
-    for (; i + 4 <= c.n; i += 4)
+    for (; i + lanes::widthOf<V> <= c.n; i += lanes::widthOf<V>)
     {
-        const F4 xIn = b.inputGain * lanes::load (x + i);
+        const V xIn = b.inputGain * loadAs<V> (x + i);
         peak = lanes::maxOf (peak, lanes::absOf (xIn));
-        lanes::store (pre + i, tube::stage (xIn, lanes::load (s.k1 + i), lanes::load (s.w1 + i),
-                                            lanes::load (s.charBias + i), lanes::load (s.tanhOfBias + i)));
+        storeAs (pre + i, tube::stage (xIn, loadAs<V> (s.k1 + i), loadAs<V> (s.w1 + i),
+                                            loadAs<V> (s.charBias + i), loadAs<V> (s.tanhOfBias + i)));
     }
 
     for (; i < c.n; ++i)
@@ -195,13 +204,13 @@ KELVOR_INLINE void targetsAt (Scratch& s, const BlockValues& b, int i) noexcept
         storeAs (s.target[1] + i, gain::targetForLevel (gain::linkedLevel (l1, maxLevel, b.linkAmount), b.thresholdDb, b.gain.slope));
 }
 
-template <int slots>
+template <int slots, typename V>
 KELVOR_INLINE void targetPass (Chunk& c, Scratch& s, const BlockValues& b) noexcept
 {
     int i = 0;
 
-    for (; i + 4 <= c.n; i += 4)
-        targetsAt<slots, F4> (s, b, i);
+    for (; i + lanes::widthOf<V> <= c.n; i += lanes::widthOf<V>)
+        targetsAt<slots, V> (s, b, i);
 
     for (; i < c.n; ++i)
         targetsAt<slots, float> (s, b, i);
@@ -252,6 +261,7 @@ KELVOR_INLINE void smoothingPass (Chunk& c, Scratch& s, const BlockValues& b, co
 
 // Gain reduction applied to the first stage's output (in place) and normalised for the output stages
 // (into the target buffer, which is no longer needed).
+template <typename V>
 KELVOR_INLINE void gainPass (Chunk& c, Scratch& s) noexcept
 {
     for (int slot = 0; slot < c.slots; ++slot)
@@ -263,11 +273,11 @@ KELVOR_INLINE void gainPass (Chunk& c, Scratch& s) noexcept
 
         if (c.autoGainOff)
         {
-            for (; i + 4 <= c.n; i += 4)
+            for (; i + lanes::widthOf<V> <= c.n; i += lanes::widthOf<V>)
             {
-                const F4 g = lanes::load (gr + i);
-                lanes::store (norm + i, gain::normalisedReduction (g));
-                lanes::store (pre + i, gain::applyReductionWithoutMakeUp (lanes::load (pre + i), g));
+                const V g = loadAs<V> (gr + i);
+                storeAs (norm + i, gain::normalisedReduction (g));
+                storeAs (pre + i, gain::applyReductionWithoutMakeUp (loadAs<V> (pre + i), g));
             }
 
             for (; i < c.n; ++i)
@@ -278,11 +288,11 @@ KELVOR_INLINE void gainPass (Chunk& c, Scratch& s) noexcept
         }
         else
         {
-            for (; i + 4 <= c.n; i += 4)
+            for (; i + lanes::widthOf<V> <= c.n; i += lanes::widthOf<V>)
             {
-                const F4 g = lanes::load (gr + i);
-                lanes::store (norm + i, gain::normalisedReduction (g));
-                lanes::store (pre + i, gain::applyReduction (lanes::load (pre + i), g, lanes::load (s.autoGain + i)));
+                const V g = loadAs<V> (gr + i);
+                storeAs (norm + i, gain::normalisedReduction (g));
+                storeAs (pre + i, gain::applyReduction (loadAs<V> (pre + i), g, loadAs<V> (s.autoGain + i)));
             }
 
             for (; i < c.n; ++i)
@@ -311,26 +321,27 @@ KELVOR_INLINE void lowpassPass (Chunk& c, Scratch& s, const SlotState& st) noexc
 // The output stages, one pass each so that every loop iteration carries a single saturator: the passes
 // are then short dependency chains that overlap well. A switch that is exactly off for the whole chunk
 // leaves its stage's input unchanged (y + 0 * (anything finite) == y), so its pass is skipped.
-template <typename Step>
+template <typename V, typename Step>
 KELVOR_INLINE void forEachSample (Chunk& c, Step step) noexcept
 {
     for (int slot = 0; slot < c.slots; ++slot)
     {
         int i = 0;
 
-        for (; i + 4 <= c.n; i += 4)
-            step (slot, i, F4 {});
+        for (; i + lanes::widthOf<V> <= c.n; i += lanes::widthOf<V>)
+            step (slot, i, V {});
 
         for (; i < c.n; ++i)
             step (slot, i, 0.0f);
     }
 }
 
+template <typename V>
 KELVOR_INLINE void outputStagesPass (Chunk& c, Scratch& s, const BlockValues& b) noexcept
 {
     if (! c.transformerOff)
     {
-        forEachSample (c, [&s] (int slot, int i, auto lane)
+        forEachSample<V> (c, [&s] (int slot, int i, auto lane)
         {
             using F = decltype (lane);
             storeAs (s.pre[slot] + i, output::transformer (loadAs<F> (s.pre[slot] + i), loadAs<F> (s.target[slot] + i),
@@ -338,7 +349,7 @@ KELVOR_INLINE void outputStagesPass (Chunk& c, Scratch& s, const BlockValues& b)
         });
     }
 
-    forEachSample (c, [&s, &b] (int slot, int i, auto lane)
+    forEachSample<V> (c, [&s, &b] (int slot, int i, auto lane)
     {
         using F = decltype (lane);
         storeAs (s.post[slot] + i, output::secondTubeStage (loadAs<F> (s.pre[slot] + i), loadAs<F> (s.target[slot] + i),
@@ -348,7 +359,7 @@ KELVOR_INLINE void outputStagesPass (Chunk& c, Scratch& s, const BlockValues& b)
 
     if (! c.softClipOff)
     {
-        forEachSample (c, [&s] (int slot, int i, auto lane)
+        forEachSample<V> (c, [&s] (int slot, int i, auto lane)
         {
             using F = decltype (lane);
             storeAs (s.post[slot] + i, output::softClipper (loadAs<F> (s.post[slot] + i), loadAs<F> (s.softClip + i)));
@@ -386,23 +397,24 @@ KELVOR_INLINE void dcBlockerPass (Chunk& c, Scratch& s, const BlockValues& b, co
 }
 
 // Mix, output gain and power crossfade, written to the main channel, with the output peak.
+template <typename V>
 KELVOR_INLINE void mixPass (Chunk& c, Scratch& s, const BlockValues& b) noexcept
 {
     for (int slot = 0; slot < c.slots; ++slot)
     {
         const float* h = s.post[slot];
         float* x = c.main[slot];
-        F4 peak {};
+        V peak {};
         float scalarPeak = 0.0f;
         int i = 0;
 
-        for (; i + 4 <= c.n; i += 4)
+        for (; i + lanes::widthOf<V> <= c.n; i += lanes::widthOf<V>)
         {
-            const F4 xs = lanes::load (x + i);
-            const F4 o = output::mixAndGain (lanes::load (h + i), xs, b.mixAmount, b.outputGain);
-            const F4 out = output::powerCrossfade (o, xs, lanes::load (s.power + i));
+            const V xs = loadAs<V> (x + i);
+            const V o = output::mixAndGain (loadAs<V> (h + i), xs, b.mixAmount, b.outputGain);
+            const V out = output::powerCrossfade (o, xs, loadAs<V> (s.power + i));
             peak = lanes::maxOf (peak, lanes::absOf (out));
-            lanes::store (x + i, out);
+            storeAs (x + i, out);
         }
 
         for (; i < c.n; ++i)
@@ -417,66 +429,68 @@ KELVOR_INLINE void mixPass (Chunk& c, Scratch& s, const BlockValues& b) noexcept
     }
 }
 
+template <typename V>
 KELVOR_INLINE void characterTanhPass (Scratch& s, int n) noexcept
 {
     int i = 0;
 
-    for (; i + 4 <= n; i += 4)
-        lanes::store (s.tanhOfBias + i, fastmath::tanh (lanes::load (s.charBias + i)));
+    for (; i + lanes::widthOf<V> <= n; i += lanes::widthOf<V>)
+        storeAs (s.tanhOfBias + i, fastmath::tanh (loadAs<V> (s.charBias + i)));
 
     for (; i < n; ++i)
         s.tanhOfBias[i] = fastmath::tanh (s.charBias[i]);
 }
 
-template <int slots>
+template <int slots, typename V>
 KELVOR_INLINE void runPasses (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st) noexcept
 {
     for (int slot = 0; slot < slots; ++slot)
-        firstStagePass (c, s, b, slot);
+        firstStagePass<V> (c, s, b, slot);
 
     if (c.externalOff)
         detectorPass<slots, true> (c, s, b, st);
     else
         detectorPass<slots, false> (c, s, b, st);
 
-    targetPass<slots> (c, s, b);
+    targetPass<slots, V> (c, s, b);
     smoothingPass<slots> (c, s, b, st);
-    gainPass (c, s);
+    gainPass<V> (c, s);
 
     if (! c.transformerOff)
         lowpassPass<slots> (c, s, st);
 
-    outputStagesPass (c, s, b);
+    outputStagesPass<V> (c, s, b);
 
     if (c.transformerOff)
         dcBlockerPass<slots, true> (c, s, b, st);
     else
         dcBlockerPass<slots, false> (c, s, b, st);
 
-    mixPass (c, s, b);
+    mixPass<V> (c, s, b);
 }
 
+template <typename V>
 KELVOR_INLINE void runChunk (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st, bool characterGliding) noexcept
 {
     if (characterGliding)
-        characterTanhPass (s, c.n);
+        characterTanhPass<V> (s, c.n);
 
     if (c.slots == 2)
-        runPasses<2> (c, s, b, st);
+        runPasses<2, V> (c, s, b, st);
     else
-        runPasses<1> (c, s, b, st);
+        runPasses<1, V> (c, s, b, st);
 }
 
 void runChunkBaseline (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st, bool gliding) noexcept
 {
-    runChunk (c, s, b, st, gliding);
+    runChunk<F4> (c, s, b, st, gliding);
 }
 
 #if KELVOR_AVX2_DISPATCH
 __attribute__ ((target ("avx2")))
 void runChunkAvx2 (Chunk& c, Scratch& s, const BlockValues& b, const SlotState& st, bool gliding) noexcept
 {
-    runChunk (c, s, b, st, gliding);
+    runChunk<F8> (c, s, b, st, gliding);
 }
 #endif
 } // namespace

@@ -15,8 +15,8 @@ struct BlockPeaks
     ramped switch values and the DSP state of two state slots (main channel 0 and main channel 1).
 
     Single precision throughout. Blocks are processed in chunks of chunkSize samples, pass by pass: the
-    saturators and the gain conversions run four samples at a time, the recursive filters and envelopes
-    sample by sample in between. Every value is computed with the same float operations in the same order
+    saturators and the gain conversions run four samples at a time (eight where the processor has AVX2),
+    the recursive filters and envelopes sample by sample in between. Every value is computed with the same float operations in the same order
     as a plain sample-by-sample evaluation, so both give identical output. With more than two main
     channels the chain falls back to that plain evaluation, since every channel after the first shares
     state slot 1 sample by sample.

@@ -1,5 +1,7 @@
 #include "PresetManager.h"
 
+#include <cstdlib>
+
 void PresetManager::setAppInfo (const AppInfo& info) { appInfo = info; }
 
 juce::File PresetManager::getUserDataRoot()
@@ -9,8 +11,13 @@ juce::File PresetManager::getUserDataRoot()
         .getChildFile ("Library")
         .getChildFile ("Application Support");
    #else
-    // ~/.config on Linux: the same folder the user preferences file uses, so presets
-    // and settings stay side by side.
+    // The XDG configuration folder: $XDG_CONFIG_HOME when it names an absolute path
+    // (the framework itself only reads ~/.config/user-dirs.dirs), else ~/.config.
+    // The user preferences file lives under the same root, beside the presets.
+    if (const char* configHome = std::getenv ("XDG_CONFIG_HOME"))
+        if (juce::File::isAbsolutePath (configHome))
+            return juce::File (configHome);
+
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
    #endif
 }

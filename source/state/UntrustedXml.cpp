@@ -434,8 +434,11 @@ std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBy
     if (length > limits.maxTextBytes)
         return {};
 
-    // Copies exactly `length` bytes; reading stops at the first zero byte.
-    const juce::String text (juce::CharPointer_UTF8 (bytes + 8), juce::CharPointer_UTF8 (bytes + 8 + length));
+    // A zero-padded copy, so that no decoding of a character cut off by the end of
+    // the blob can read the host's memory beyond it. Reading stops at the first zero.
+    juce::HeapBlock<char> copy (length + 4, true);
+    std::memcpy (copy.get(), bytes + 8, length);
+    const juce::String text (juce::CharPointer_UTF8 (copy.get()), juce::CharPointer_UTF8 (copy.get() + length));
     return parse (text, limits);
 }
 
@@ -457,11 +460,14 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, const Limit
     if (size > limits.maxTextBytes || size <= 2)
         return {};
 
+    // Zero padding after the text, as for blobs; `size` stays the text's length.
+    data.writeRepeatedByte (0, 4);
+
     const auto* bytes = static_cast<const char*> (data.getData());
 
     if (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
         || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes))
-        return parse (data.toString(), limits);
+        return parse (juce::String::createStringFromData (bytes, (int) size), limits);
 
     auto start = bytes;
     if (juce::CharPointer_UTF8::isByteOrderMark (bytes))

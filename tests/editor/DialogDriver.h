@@ -40,7 +40,8 @@ namespace DialogDriver
     inline bool pressReturn (juce::AlertWindow& dialog) { return press (dialog, juce::KeyPress::returnKey); }
     inline bool pressEscape (juce::AlertWindow& dialog) { return press (dialog, juce::KeyPress::escapeKey); }
 
-    // Closes whatever is still open (dialogs, menus), answering "cancel".
+    // Closes whatever is still open (dialogs, menus), answering "cancel", and
+    // waits until the framework has deleted them, so nothing outlives the test.
     inline void closeAll()
     {
         pumpMessagesFor (10);
@@ -48,9 +49,16 @@ namespace DialogDriver
         while (auto* modal = juce::Component::getCurrentlyModalComponent())
         {
             modal->exitModalState (0);
-            pumpMessagesUntil ([modal] { return juce::Component::getCurrentlyModalComponent() != modal; }, 1000);
+            pumpMessagesUntil ([modal] { return juce::Component::getCurrentlyModalComponent() != modal; });
         }
-        pumpMessagesFor (10);
-        juce::PopupMenu::dismissAllActiveMenus();
+
+        pumpMessagesUntil ([]
+        {
+            auto& desktop = juce::Desktop::getInstance();
+            for (int i = 0; i < desktop.getNumComponents(); ++i)
+                if (dynamic_cast<juce::AlertWindow*> (desktop.getComponent (i)) != nullptr)
+                    return false;
+            return ! juce::PopupMenu::dismissAllActiveMenus();
+        });
     }
 }

@@ -3,6 +3,13 @@
 #include "state/PresettableProcessor.h"
 
 #include <juce_core/juce_core.h>
+#include <ostream>
+
+namespace juce
+{
+    // Lets test failures show the names rather than the bytes of the array.
+    inline void PrintTo (const StringArray& names, std::ostream* os) { *os << "{ " << names.joinIntoString (" | ") << " }"; }
+}
 
 // An in-memory stand-in for the processor's preset and undo interface. User
 // presets are kept sorted ignoring case, the current preset follows saves,
@@ -18,6 +25,10 @@ public:
     bool currentModified = false;
     bool undoAvailable = false;
     bool redoAvailable = false;
+
+    // Whether a name finds its preset whatever its case, as on a file system that
+    // ignores case; off, the names behave like files on a case-sensitive one.
+    bool namesIgnoreCase = true;
 
     // Operations that should fail: names to save or delete, "old->new" for renames.
     juce::StringArray failingSaves, failingRenames, failingDeletes;
@@ -102,7 +113,7 @@ private:
     int indexOf (const juce::String& name) const
     {
         for (int i = 0; i < userNames.size(); ++i)
-            if (userNames[i].equalsIgnoreCase (name))
+            if (namesIgnoreCase ? userNames[i].equalsIgnoreCase (name) : userNames[i] == name)
                 return i;
         return -1;
     }

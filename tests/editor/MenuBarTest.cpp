@@ -148,7 +148,7 @@ TEST_F (MenuBarTest, AnUndoClickShowsOnTheButtonsAtTheNextTick)
     EXPECT_EQ (processor.calls, juce::StringArray ("undo"));
     EXPECT_FALSE (bar.redoButton.isEnabled()) << "the click itself does not refresh the buttons";
 
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return bar.redoButton.isEnabled(); }, 1000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return bar.redoButton.isEnabled(); }));
     EXPECT_FALSE (bar.undoButton.isEnabled());
 
     bar.redoButton.onClick();
@@ -163,7 +163,7 @@ TEST_F (MenuBarTest, TheTimerPicksUpAChangedPresetName)
 
     processor.currentName = "Drum Smash";
     processor.currentModified = true;
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return bar.presetButton.getLabel() == "Drum Smash *" + triangle; }, 1000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return bar.presetButton.getLabel() == "Drum Smash *" + triangle; }));
 }
 
 TEST_F (MenuBarTest, WithoutAProcessorClicksDoNothing)

@@ -168,3 +168,57 @@ TEST_F (PluginEditorTest, TheMenuBarReachesTheProcessor)
     EXPECT_EQ (editor.getMenuBar().presettableProcessor, static_cast<PresettableProcessor*> (&processor));
     EXPECT_TRUE (editor.getMenuBar().presetButton.getLabel().startsWith (processor.getCurrentPresetDisplayName()));
 }
+
+TEST_F (PluginEditorTest, SavingThroughTheDialogWritesAPresetBesideTheSettings)
+{
+    juce::Component window;
+    window.setBounds (100, 100, 1200, 800);
+    KelvorCompressorAudioProcessorEditor editor (processor);
+    window.addAndMakeVisible (editor);
+    window.addToDesktop (0);
+    auto& bar = editor.getMenuBar();
+
+    bar.saveButton.onClick();
+    auto* dialog = DialogDriver::waitFor ("Save Preset");
+    ASSERT_NE (dialog, nullptr);
+    EXPECT_EQ (dialog->getTextEditorContents ("presetName"), "MyPreset");
+    ASSERT_TRUE (DialogDriver::pressReturn (*dialog));
+
+    auto* notice = DialogDriver::waitFor ("Success");
+    ASSERT_NE (notice, nullptr);
+    EXPECT_TRUE (DialogDriver::pressReturn (*notice));
+
+    EXPECT_TRUE (versionFolder().getChildFile ("Presets").getChildFile ("MyPreset.xml").existsAsFile());
+    EXPECT_EQ (processor.getUserPresetNames(), juce::StringArray ("MyPreset"));
+    EXPECT_TRUE (bar.presetButton.getLabel().startsWith ("MyPreset "));
+
+    // The display-size switch lands in the same version folder.
+    bar.handleSettingsMenuResult (MenuBar::makeDefaultId);
+    EXPECT_TRUE (settingsFile().existsAsFile());
+    DialogDriver::closeAll();
+}
+
+TEST_F (PluginEditorTest, ThePresetMenuListsTheProcessorsPresets)
+{
+    KelvorCompressorAudioProcessorEditor editor (processor);
+    auto& bar = editor.getMenuBar();
+
+    const auto factory = processor.getFactoryPresetNames();
+    ASSERT_FALSE (factory.isEmpty());
+    bar.handlePresetMenuResult (MenuBar::factoryPresetBaseId + 1);
+    EXPECT_EQ (processor.getCurrentPresetName(), factory[1]);
+    EXPECT_TRUE (bar.presetButton.getLabel().startsWith (factory[1] + " "));
+
+    const auto menu = bar.createPresetMenu();
+    juce::PopupMenu::MenuItemIterator it (menu);
+    int items = 0, ticked = 0;
+    while (it.next())
+    {
+        if (it.getItem().itemID >= MenuBar::factoryPresetBaseId)
+            ++items;
+        if (it.getItem().isTicked)
+            ticked = it.getItem().itemID;
+    }
+    EXPECT_EQ (items, factory.size());
+    EXPECT_EQ (ticked, MenuBar::factoryPresetBaseId + 1);
+}

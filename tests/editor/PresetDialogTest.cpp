@@ -132,7 +132,8 @@ TEST_F (PresetDialogTest, SavingOverAnExistingNameAsksFirstEvenWhenOnlyTheCaseMa
     EXPECT_TRUE (processor.calls.isEmpty());
 
     ASSERT_TRUE (DialogDriver::pressReturn (*question));
-    EXPECT_EQ (processor.calls, juce::StringArray ("save:lead vox"));
+    EXPECT_TRUE (processor.calls.contains ("save:lead vox"));
+    EXPECT_EQ (processor.userNames, juce::StringArray ("lead vox"));
     expectSuccessNotice ("Preset \"lead vox\" has been saved.");
 }
 
@@ -159,6 +160,47 @@ TEST_F (PresetDialogTest, ANameThatWouldLandInAnExistingFileAlsoAsks)
     EXPECT_EQ (DialogDriver::messageOf (*question), "A preset named \"Mix!\" already exists.\nDo you want to overwrite it?");
     ASSERT_TRUE (DialogDriver::pressEscape (*question));
     EXPECT_TRUE (processor.calls.isEmpty());
+}
+
+TEST_F (PresetDialogTest, OverwritingAPresetSpelledInAnotherCaseReplacesIt)
+{
+    // Whether the preset files tell cases apart or not, the old preset goes and
+    // the new one carries the typed spelling.
+    for (bool ignoreCase : { true, false })
+    {
+        processor.namesIgnoreCase = ignoreCase;
+        processor.userNames = { "Bass", "Keys" };
+        processor.currentName = "Bass";
+        processor.currentIsUser = true;
+        processor.calls.clear();
+
+        saveAs ("bass");
+        auto* question = DialogDriver::waitFor ("Overwrite Preset?");
+        ASSERT_NE (question, nullptr);
+        ASSERT_TRUE (DialogDriver::pressReturn (*question));
+
+        EXPECT_EQ (processor.calls, juce::StringArray ({ "rename:Bass->bass__backup", "save:bass", "delete:bass__backup" }))
+            << "ignore case " << ignoreCase;
+        EXPECT_EQ (processor.userNames, juce::StringArray ({ "bass", "Keys" }));
+        EXPECT_EQ (bar.presetButton.getLabel(), "bass" + triangle);
+        expectSuccessNotice ("Preset \"bass\" has been saved.");
+    }
+}
+
+TEST_F (PresetDialogTest, AFailedSaveOverAnotherSpellingGivesTheOldPresetItsNameBack)
+{
+    processor.namesIgnoreCase = false;
+    processor.userNames = { "Bass" };
+    processor.failingSaves = { "bass" };
+
+    saveAs ("bass");
+    auto* question = DialogDriver::waitFor ("Overwrite Preset?");
+    ASSERT_NE (question, nullptr);
+    ASSERT_TRUE (DialogDriver::pressReturn (*question));
+
+    EXPECT_EQ (processor.calls, juce::StringArray ({ "rename:Bass->bass__backup", "save:bass", "rename:bass__backup->Bass" }));
+    EXPECT_EQ (processor.userNames, juce::StringArray ("Bass"));
+    expectNothingOpen();
 }
 
 TEST_F (PresetDialogTest, DecliningTheOverwriteSavesNothing)
@@ -264,6 +306,35 @@ TEST_F (PresetDialogTest, RenamingOverAnExistingPresetMovesItAsideFirst)
     EXPECT_EQ (processor.calls, juce::StringArray ({ "rename:B->B__backup", "rename:A->B", "delete:B__backup" }));
     EXPECT_EQ (processor.userNames, juce::StringArray ("B"));
     expectSuccessNotice ("Preset \"A\" was renamed to \"B\".");
+}
+
+TEST_F (PresetDialogTest, RenamingOverAPresetSpelledInAnotherCaseMovesThatPresetAside)
+{
+    for (bool ignoreCase : { true, false })
+    {
+        processor.namesIgnoreCase = ignoreCase;
+        processor.userNames = { "Bass", "MyPreset" };
+        processor.calls.clear();
+
+        renameTo ("MyPreset", "bass");
+        auto* question = DialogDriver::waitFor ("Overwrite Preset?");
+        ASSERT_NE (question, nullptr);
+        ASSERT_TRUE (DialogDriver::pressReturn (*question));
+
+        EXPECT_EQ (processor.calls,
+                   juce::StringArray ({ "rename:Bass->bass__backup", "rename:MyPreset->bass", "delete:bass__backup" }))
+            << "ignore case " << ignoreCase;
+        EXPECT_EQ (processor.userNames, juce::StringArray ("bass"));
+        expectSuccessNotice ("Preset \"MyPreset\" was renamed to \"bass\".");
+    }
+}
+
+TEST_F (PresetDialogTest, RenamingToAnotherSpellingOfItsOwnFileDoesNothing)
+{
+    processor.userNames = { "Mix" };
+    renameTo ("Mix", "Mix!");
+    EXPECT_TRUE (processor.calls.isEmpty());
+    expectNothingOpen();
 }
 
 TEST_F (PresetDialogTest, TheBackupNameAvoidsTakenNames)

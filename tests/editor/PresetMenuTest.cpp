@@ -1,6 +1,6 @@
 #include "FakePresettableProcessor.h"
 #include "MenuDescription.h"
-#include "MessagePump.h"
+#include "DialogDriver.h"
 #include "TemporarySettingsFolder.h"
 
 #include "editor/MenuBar.h"
@@ -17,23 +17,11 @@ protected:
 
     void TearDown() override
     {
-        closeAllDialogs();
+        DialogDriver::closeAll();
         TemporarySettingsFolder::TearDown();
     }
 
-    static juce::AlertWindow* openDialog()
-    {
-        return dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-    }
-
-    static void closeAllDialogs()
-    {
-        while (auto* modal = juce::Component::getCurrentlyModalComponent())
-        {
-            modal->exitModalState (0);
-            pumpMessagesUntil ([modal] { return juce::Component::getCurrentlyModalComponent() != modal; }, 1000);
-        }
-    }
+    static juce::AlertWindow* openDialog() { return DialogDriver::current(); }
 
     FakePresettableProcessor processor;
     MenuBar bar;
@@ -193,5 +181,5 @@ TEST_F (PresetMenuTest, ThePresetButtonOpensTheMenu)
     window.setVisible (true);
 
     bar.presetButton.onClick();
-    EXPECT_TRUE (pumpMessagesUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 1000));
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu window opens at once";
 }

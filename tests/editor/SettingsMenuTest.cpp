@@ -100,7 +100,7 @@ TEST_F (SettingsMenuTest, WithoutAListenerTheButtonOpensNothing)
 
     listen();
     bar.settingsButton.onClick();
-    EXPECT_TRUE (pumpMessagesUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 1000));
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the menu window opens at once";
 }
 
 TEST_F (SettingsMenuTest, PickingASizeTellsTheEditorEvenWhenItIsAlreadyTicked)
@@ -138,20 +138,30 @@ TEST_F (SettingsMenuTest, TurningMakeDefaultOnStoresTheShownSizeAndReopensTheMen
     listen();
     bar.currentGuiScalePreset = MenuBar::scale125;
 
-    bar.handleSettingsMenuResult (MenuBar::makeDefaultId);
+    // A reopened menu is built afresh, which sets the popup sizes from the bar
+    // again; that is what shows the reopening, since a bare X server may take a
+    // shown menu away again before the test looks.
+    auto toggleAndWaitForReopen = [this]
+    {
+        bar.menuLookAndFeel.itemHeight = 99;
+        bar.handleSettingsMenuResult (MenuBar::makeDefaultId);
+        EXPECT_EQ (bar.menuLookAndFeel.itemHeight, 99) << "reopened later, not from inside the handler";
+        return pumpMessagesUntil ([this] { return bar.menuLookAndFeel.itemHeight == 21; });
+    };
+
+    EXPECT_TRUE (toggleAndWaitForReopen()) << "the menu reopens";
     EXPECT_TRUE (bar.userPreferences.isGuiScaleAutoSaveEnabled());
     EXPECT_EQ (storedDefault(), "125");
     EXPECT_TRUE (picks.isEmpty());
     EXPECT_TRUE (describeMenu (bar.createSettingsMenu()).contains ("920007 Make Default [ticked]"));
-    EXPECT_TRUE (pumpMessagesUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 1000))
-        << "the menu reopens";
+    EXPECT_TRUE (describeMenu (bar.createSettingsMenu()).contains ("920004 125% [ticked]"));
+    DialogDriver::closeAll();
 
     bar.currentGuiScalePreset = MenuBar::scale50;
-    bar.handleSettingsMenuResult (MenuBar::makeDefaultId);
+    EXPECT_TRUE (toggleAndWaitForReopen()) << "the menu reopens";
     EXPECT_FALSE (bar.userPreferences.isGuiScaleAutoSaveEnabled());
     EXPECT_EQ (storedDefault(), "125") << "turning the switch off keeps the stored default";
     EXPECT_TRUE (describeMenu (bar.createSettingsMenu()).contains ("920007 Make Default"));
-    EXPECT_TRUE (pumpMessagesUntil ([] { return juce::PopupMenu::dismissAllActiveMenus(); }, 1000));
 }
 
 TEST_F (SettingsMenuTest, OtherResultsChangeNothing)

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include "state/PresetManager.h"
+
 // Clears the plug-in's user folder under the test's temporary configuration
 // folder before and after a test, so tests in one process do not see each
 // other's files. Refuses to touch anything outside a temporary home.
 class TemporarySettingsFolder : public ::testing::Test
 {
 protected:
-    static juce::File configFolder() { return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory); }
+    static juce::File configFolder() { return PresetManager::getUserDataRoot(); }
     static juce::File makerFolder() { return configFolder().getChildFile ("OrvaneAudio"); }
     static juce::File versionFolder()
     {

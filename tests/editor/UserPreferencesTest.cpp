@@ -31,6 +31,10 @@ TEST_F (UserPreferencesTest, TheFileSitsBesideThePresetsUnderTheConfigurationFol
     prefs.saveGuiScaleAutoSaveEnabled (true);
 
     EXPECT_TRUE (settingsFile().existsAsFile());
+    PresetManager presets;
+    presets.setAppInfo (AppInfo());
+    EXPECT_EQ (prefs.getSettingsFile().getParentDirectory(), presets.getBaseDirectory());
+    EXPECT_EQ (presets.getPresetsDirectory().getParentDirectory(), presets.getBaseDirectory());
     EXPECT_FALSE (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Library").exists());
     EXPECT_FALSE (juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("OrvaneAudio").exists());
 }

@@ -17,11 +17,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+#include <string>
 
 #include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
 #include "state/PresetManager.h"
 #include "state/UntrustedXml.h"
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv);
 
 namespace
 {
@@ -127,7 +132,8 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
         setenv ("XDG_CONFIG_HOME", (std::string (dir) + "/.config").c_str(), 1);
     }
 
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // Never shut down: at exit the framework's own statics may already be gone.
+    juce::initialiseJuce_GUI();
     return 0;
 }
 #endif

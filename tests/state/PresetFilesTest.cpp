@@ -45,6 +45,24 @@ TEST_F (PresetFiles, BaseFolderIsUnderTheUserConfigurationFolder)
     EXPECT_FALSE (folder.home.getChildFile ("Library").exists());
 }
 
+TEST_F (PresetFiles, BaseFolderFollowsXdgConfigHomeAndFallsBackToDotConfig)
+{
+    const auto elsewhere = folder.home.getChildFile ("elsewhere-config");
+    setenv ("XDG_CONFIG_HOME", elsewhere.getFullPathName().toRawUTF8(), 1);
+    EXPECT_EQ (manager.getBaseDirectory(), elsewhere.getChildFile ("OrvaneAudio/Kelvor Compressor/version_1.2.1"));
+
+    // A relative or empty value is not a usable XDG folder: the default applies.
+    for (const char* unusable : { "relative/config", "" })
+    {
+        setenv ("XDG_CONFIG_HOME", unusable, 1);
+        EXPECT_EQ (manager.getBaseDirectory(), folder.home.getChildFile (".config/OrvaneAudio/Kelvor Compressor/version_1.2.1"))
+            << unusable;
+    }
+
+    unsetenv ("XDG_CONFIG_HOME");
+    EXPECT_EQ (manager.getBaseDirectory(), folder.home.getChildFile (".config/OrvaneAudio/Kelvor Compressor/version_1.2.1"));
+}
+
 TEST_F (PresetFiles, FileNameFromTypedName)
 {
     const std::pair<const char*, const char*> cases[] = {
