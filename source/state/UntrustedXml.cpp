@@ -80,22 +80,9 @@ namespace
                     continue;
                 }
 
-                if (startsWith ("<!--"))
+                if (const auto skipped = skipMarkup (true); skipped != Skipped::none)
                 {
-                    pos += 4;
-                    if (! skipPast ("-->"))
-                        return false;
-                }
-                else if (startsWith ("<?"))
-                {
-                    pos += 2;
-                    if (! skipPast ("?>"))
-                        return false;
-                }
-                else if (startsWith ("<![CDATA["))
-                {
-                    pos += 9;
-                    if (! skipPast ("]]>"))
+                    if (skipped == Skipped::unterminated)
                         return false;
                 }
                 else if (at (pos + 1) == '/')
@@ -165,23 +152,33 @@ namespace
             {
                 skipSpaces();
 
-                if (startsWith ("<!--"))
+                const auto skipped = skipMarkup (false);
+                if (skipped != Skipped::done)
+                    return skipped == Skipped::none;
+            }
+        }
+
+        enum class Skipped { none, done, unterminated };
+
+        // Skips a comment or processing instruction at pos (and, where character data
+        // may stand, a CDATA section) up to its terminator.
+        Skipped skipMarkup (bool allowCData) noexcept
+        {
+            struct Markup { const char* opener; const char* terminator; bool isCData; };
+            static constexpr Markup kinds[] = { { "<!--", "-->", false },
+                                                { "<?", "?>", false },
+                                                { "<![CDATA[", "]]>", true } };
+
+            for (const auto& kind : kinds)
+            {
+                if ((allowCData || ! kind.isCData) && startsWith (kind.opener))
                 {
-                    pos += 4;
-                    if (! skipPast ("-->"))
-                        return false;
-                }
-                else if (startsWith ("<?"))
-                {
-                    pos += 2;
-                    if (! skipPast ("?>"))
-                        return false;
-                }
-                else
-                {
-                    return true;
+                    pos += strlen (kind.opener);
+                    return skipPast (kind.terminator) ? Skipped::done : Skipped::unterminated;
                 }
             }
+
+            return Skipped::none;
         }
 
         std::pair<size_t, size_t> scanName() noexcept
