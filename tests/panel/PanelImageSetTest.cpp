@@ -409,3 +409,50 @@ TEST_F (PanelImageSetTest, LeverPointsDownWhenOffAndUpWhenOn)
         EXPECT_GT (centroidOfExtra (offImage, onImage), middle + 8.0);
     }
 }
+
+TEST_F (PanelImageSetTest, LeverFillsItsPictureAndLeavesTheCaptionStripClear)
+{
+    // The switch is stretched over a square box whose caption the panel draws
+    // beneath the picture's lowest tenth: the lever and its nut fill the rest
+    // the way a panel toggle fills its cut-out, and the two lever styles stay
+    // apart, so the two groups of switches can be told apart.
+    const auto opaqueBounds = [] (const juce::Image& image)
+    {
+        juce::Rectangle<int> bounds;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() >= 128)
+                    bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                              : bounds.getUnion ({ x, y, 1, 1 });
+
+        return bounds;
+    };
+
+    struct Pair { const char* off; const char* on; };
+    const Pair pairs[] { { "lever_a_off_png", "lever_a_on_png" }, { "lever_b_off_png", "lever_b_on_png" } };
+
+    for (const auto& pair : pairs)
+    {
+        for (const auto* name : { pair.off, pair.on })
+        {
+            SCOPED_TRACE (name);
+            const auto image = load (name);
+            ASSERT_TRUE (image.isValid());
+
+            const auto bounds = opaqueBounds (image);
+            const auto w = image.getWidth(), h = image.getHeight();
+            EXPECT_GE (bounds.getWidth(), w * 6 / 10) << bounds.toString();
+            EXPECT_GE (bounds.getHeight(), h * 7 / 10) << bounds.toString();
+            EXPECT_LE (bounds.getBottom(), h * 9 / 10) << "into the caption strip: " << bounds.toString();
+
+            if (name == pair.on)
+            {
+                EXPECT_LE (bounds.getY(), h / 10) << "the raised lever reaches the top: " << bounds.toString();
+            }
+        }
+    }
+
+    EXPECT_FALSE (samePixels (load ("lever_a_off_png"), load ("lever_b_off_png")));
+    EXPECT_FALSE (samePixels (load ("lever_a_on_png"), load ("lever_b_on_png")));
+}
