@@ -97,6 +97,11 @@ juce::Image MeterSheetArt::renderFace (bool lit)
 
 void MeterSheetArt::paintScale (juce::Graphics& g, bool lit)
 {
+    // The face is drawn at 500 pixels and shown at anything from about 100 to
+    // 300, scaled down in one step by a bilinear filter that samples every
+    // second to fifth pixel. Every line is therefore drawn at least 5 pixels
+    // wide and the printing large and bold, so that the scale stays whole and
+    // the figures legible at the smallest size.
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (window.toNearestInt());
 
@@ -109,71 +114,82 @@ void MeterSheetArt::paintScale (juce::Graphics& g, bool lit)
         juce::Path arc;
         arc.addCentredArc (pivot.x, pivot.y, scaleRadius, scaleRadius, 0.0f, dbToAngle (minDb), dbToAngle (0.0f), true);
         g.setColour (ink);
-        g.strokePath (arc, juce::PathStrokeType (2.6f));
+        g.strokePath (arc, juce::PathStrokeType (7.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
         juce::Path redArc;
-        redArc.addCentredArc (pivot.x, pivot.y, scaleRadius + 5.0f, scaleRadius + 5.0f, 0.0f, dbToAngle (0.0f), dbToAngle (maxDb), true);
+        redArc.addCentredArc (pivot.x, pivot.y, scaleRadius + 7.0f, scaleRadius + 7.0f, 0.0f, dbToAngle (0.0f), dbToAngle (maxDb), true);
         g.setColour (red);
-        g.strokePath (redArc, juce::PathStrokeType (12.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        g.strokePath (redArc, juce::PathStrokeType (18.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     }
 
-    // Ticks: every dB from -10 up, every 5 dB below.
-    for (int db = -40; db <= 9; ++db)
-    {
-        const bool major = db == -40 || db == -30 || db == -20 || db == -10 || db == -5 || db == 0 || db == 3 || db == 6 || db == 9;
-        const bool minor = db >= -10 || db % 5 == 0;
-
-        if (! major && ! minor)
-            continue;
-
-        const auto angle = dbToAngle ((float) db);
-        const auto length = major ? 22.0f : 12.0f;
-        g.setColour (db > 0 ? red.darker (0.3f) : ink);
-        g.drawLine ({ polar (scaleRadius, angle), polar (scaleRadius + length, angle) }, major ? 3.4f : 2.0f);
-    }
-
-    // Figures, set along the arc.
-    const auto figureFont = juce::Font (sans, 29.0f, juce::Font::bold);
-    g.setFont (figureFont);
-
+    // A long tick at every figure and a short one halfway between two
+    // figures; finer graduation would run together at the smallest size.
     const std::pair<int, const char*> figures[] {
         { -40, "40" }, { -30, "30" }, { -20, "20" }, { -10, "10" }, { -5, "5" },
         { 0, "0" }, { 3, "3" }, { 6, "6" }, { 9, "9" }
     };
 
+    const auto tick = [&] (float db, bool major)
+    {
+        const auto angle = dbToAngle (db);
+        g.setColour (db > 0.0f ? red.darker (0.45f) : ink);
+        g.drawLine ({ polar (scaleRadius - 2.0f, angle), polar (scaleRadius + (major ? 26.0f : 15.0f), angle) },
+                    major ? 8.0f : 5.0f);
+    };
+
+    for (size_t i = 0; i < std::size (figures); ++i)
+    {
+        tick ((float) figures[i].first, true);
+
+        if (i + 1 < std::size (figures))
+            tick (0.5f * (float) (figures[i].first + figures[i + 1].first), false);
+    }
+
+    // Figures, set along the arc and narrowed a little. The red ones stand
+    // only 3 dB apart and are set smaller, so that they read as separate
+    // figures; the wide "40" at the left end sits a little inside its tick,
+    // clear of the bezel.
+    const auto figureFont = juce::Font (sans, 40.0f, juce::Font::bold).withHorizontalScale (0.86f);
+    const auto redFigureFont = juce::Font (sans, 33.0f, juce::Font::bold).withHorizontalScale (0.86f);
+
+    const auto leftmostFigure = juce::degreesToRadians (3.0f - halfSweepDegrees);
+
     for (const auto& [db, text] : figures)
     {
-        const auto angle = dbToAngle ((float) db);
-        const auto at = polar (scaleRadius + 46.0f, angle);
+        const auto angle = juce::jmax (leftmostFigure, dbToAngle ((float) db));
+        const auto at = polar (scaleRadius + 48.0f, angle);
 
         juce::Graphics::ScopedSaveState figureState (g);
         g.addTransform (juce::AffineTransform::rotation (angle, at.x, at.y));
+        g.setFont (db > 0 ? redFigureFont : figureFont);
         g.setColour (db > 0 ? red : ink);
-        g.drawText (text, juce::Rectangle<float> (60.0f, 34.0f).withCentre (at), juce::Justification::centred, false);
+        g.drawText (text, juce::Rectangle<float> (70.0f, 44.0f).withCentre (at), juce::Justification::centred, false);
     }
 
     // Signs below the ends of the arc.
-    g.setFont (juce::Font (sans, 40.0f, juce::Font::bold));
+    g.setFont (juce::Font (sans, 54.0f, juce::Font::bold));
     {
-        const auto at = polar (scaleRadius - 34.0f, dbToAngle (minDb) + 0.05f);
+        const auto at = polar (scaleRadius - 40.0f, dbToAngle (minDb) + 0.06f);
         g.setColour (ink);
-        g.drawText (juce::String::fromUTF8 ("\xe2\x88\x92"), juce::Rectangle<float> (40.0f, 40.0f).withCentre (at), juce::Justification::centred, false);
+        g.drawText (juce::String::fromUTF8 ("\xe2\x88\x92"), juce::Rectangle<float> (50.0f, 50.0f).withCentre (at), juce::Justification::centred, false);
     }
     {
-        const auto at = polar (scaleRadius - 34.0f, dbToAngle (maxDb) - 0.05f);
+        const auto at = polar (scaleRadius - 40.0f, dbToAngle (maxDb) - 0.06f);
         g.setColour (red);
-        g.drawText ("+", juce::Rectangle<float> (40.0f, 40.0f).withCentre (at), juce::Justification::centred, false);
+        g.drawText ("+", juce::Rectangle<float> (50.0f, 50.0f).withCentre (at), juce::Justification::centred, false);
     }
 
     // Legends.
     g.setColour (ink);
-    g.setFont (juce::Font (sans, 58.0f, juce::Font::bold).withExtraKerningFactor (0.08f));
-    g.drawText ("VU", juce::Rectangle<float> (200.0f, 60.0f).withCentre ({ 250.0f, 318.0f }), juce::Justification::centred, false);
+    g.setFont (juce::Font (sans, 76.0f, juce::Font::bold).withExtraKerningFactor (0.06f));
+    g.drawText ("VU", juce::Rectangle<float> (240.0f, 80.0f).withCentre ({ 250.0f, 322.0f }), juce::Justification::centred, false);
 
-    g.setFont (juce::Font (sans, 21.0f, juce::Font::bold).withExtraKerningFactor (0.35f));
-    g.setColour (ink.withMultipliedAlpha (0.75f));
-    g.drawText ("dB", juce::Rectangle<float> (100.0f, 30.0f).withCentre ({ 250.0f, 268.0f }), juce::Justification::centred, false);
-    g.drawText ("KELVOR", juce::Rectangle<float> (200.0f, 26.0f).withCentre ({ 250.0f, 80.0f }), juce::Justification::centred, false);
+    g.setFont (juce::Font (sans, 30.0f, juce::Font::bold).withExtraKerningFactor (0.2f));
+    g.setColour (ink.withMultipliedAlpha (0.8f));
+    g.drawText ("dB", juce::Rectangle<float> (100.0f, 36.0f).withCentre ({ 250.0f, 262.0f }), juce::Justification::centred, false);
+
+    g.setFont (juce::Font (sans, 28.0f, juce::Font::bold).withExtraKerningFactor (0.3f));
+    g.drawText ("KELVOR", juce::Rectangle<float> (260.0f, 34.0f).withCentre ({ 250.0f, 84.0f }), juce::Justification::centred, false);
 }
 
 juce::Image MeterSheetArt::renderCover (bool lit)
@@ -237,11 +253,12 @@ void MeterSheetArt::paintNeedle (juce::Graphics& g, float angle, bool lit)
     const auto tipRadius = scaleRadius + 20.0f;
     const auto baseRadius = 40.0f;
 
+    // Wide enough to stay one unbroken line when the meter is shown small.
     juce::Path needle;
-    needle.startNewSubPath (-2.6f, -baseRadius);
-    needle.lineTo (-1.0f, -tipRadius);
-    needle.lineTo (1.0f, -tipRadius);
-    needle.lineTo (2.6f, -baseRadius);
+    needle.startNewSubPath (-5.0f, -baseRadius);
+    needle.lineTo (-2.6f, -tipRadius);
+    needle.lineTo (2.6f, -tipRadius);
+    needle.lineTo (5.0f, -baseRadius);
     needle.closeSubPath();
 
     const auto placed = juce::AffineTransform::rotation (angle).translated (pivot.x, pivot.y);

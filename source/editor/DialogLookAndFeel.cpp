@@ -46,6 +46,34 @@ juce::Font DialogLookAndFeel::getTextButtonFont (juce::TextButton&, int buttonHe
 juce::Font DialogLookAndFeel::getAlertWindowTitleFont() { return FontHelper::makeBoldFont (20.0f); }
 juce::Font DialogLookAndFeel::getAlertWindowMessageFont() { return FontHelper::makeFont (16.0f, "Regular"); }
 
+// The framework's look draws a field inside an alert window as a bare underline
+// and never shows its focus. The name field here gets a full outline that turns
+// bright while the user types into it.
+void DialogLookAndFeel::fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    g.setColour (editor.findColour (juce::TextEditor::backgroundColourId));
+    g.fillRect (0, 0, width, height);
+}
+
+void DialogLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor)
+{
+    if (! editor.isEnabled())
+        return;
+
+    // The outline colours come from this look, not from the field: an alert
+    // window stamps its combo-box outline colour onto every field it adds.
+    if (editor.hasKeyboardFocus (true) && ! editor.isReadOnly())
+    {
+        g.setColour (findColour (juce::TextEditor::focusedOutlineColourId));
+        g.drawRect (0, 0, width, height, 2);
+    }
+    else
+    {
+        g.setColour (findColour (juce::TextEditor::outlineColourId));
+        g.drawRect (0, 0, width, height, 1);
+    }
+}
+
 juce::Array<juce::Rectangle<int>> DialogLookAndFeel::buttonBounds (int numButtons, float width, float height)
 {
     juce::Array<juce::Rectangle<int>> result;

@@ -17,6 +17,8 @@ public:
                        juce::TextLayout& textLayout) override;
     juce::Font getAlertWindowTitleFont() override;
     juce::Font getAlertWindowMessageFont() override;
+    void fillTextEditorBackground (juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
+    void drawTextEditorOutline (juce::Graphics& g, int width, int height, juce::TextEditor& editor) override;
 
     // Where the dialog's buttons go for a dialog of the given size, in the order
     // they were added; buttons past the second keep the framework's place.

@@ -9,6 +9,8 @@
 
 #include <BinaryData.h>
 
+#include "panel/VUMeter.h"
+
 #include <memory>
 #include <vector>
 
@@ -295,7 +297,10 @@ TEST_F (PanelImageSetTest, MeterNeedleSweepsLeftToRightAtTheSamePlaceInBothSheet
     // Frame k stands for -40 + 49 k / 84 dB: frame 0 rests at the left end of
     // the scale, frame 84 sits at the right end, and the needle moves right
     // with every frame. The needle is found where a frame is darker than a
-    // frame half a scale away, along a row that it crosses at every angle.
+    // frame half a scale away, along a row that it crosses at every angle: its
+    // place is the middle of the run darkened at least half as much as the
+    // darkest pixel, so the width of the needle and the light behind it do
+    // not move it.
     const auto lit = load ("meter_lit_png");
     const auto unlit = load ("meter_unlit_png");
     ASSERT_TRUE (lit.isValid());
@@ -307,12 +312,14 @@ TEST_F (PanelImageSetTest, MeterNeedleSweepsLeftToRightAtTheSamePlaceInBothSheet
         const auto other = frameOf (sheet, (k + meterFrames / 2) % meterFrames, meterFrameSize, meterFramesPerRow);
         const float row = 235.0f;
 
+        std::vector<float> darkening ((size_t) meterFrameSize);
         float darkest = 0.0f;
         int at = -1;
 
         for (int x = 0; x < meterFrameSize; ++x)
         {
             const auto d = luminanceAt (frame, (float) x, row) - luminanceAt (other, (float) x, row);
+            darkening[(size_t) x] = d;
 
             if (d < darkest)
             {
@@ -321,7 +328,18 @@ TEST_F (PanelImageSetTest, MeterNeedleSweepsLeftToRightAtTheSamePlaceInBothSheet
             }
         }
 
-        return at;
+        if (at < 0)
+            return at;
+
+        int first = at, last = at;
+
+        while (first > 0 && darkening[(size_t) first - 1] <= 0.5f * darkest)
+            --first;
+
+        while (last + 1 < meterFrameSize && darkening[(size_t) last + 1] <= 0.5f * darkest)
+            ++last;
+
+        return (first + last) / 2;
     };
 
     int previous = -1;
@@ -337,6 +355,69 @@ TEST_F (PanelImageSetTest, MeterNeedleSweepsLeftToRightAtTheSamePlaceInBothSheet
 
     EXPECT_LT (needleX (lit, 0), meterFrameSize / 4);
     EXPECT_GT (needleX (lit, meterFrames - 1), meterFrameSize * 3 / 4);
+}
+
+TEST_F (PanelImageSetTest, MeterScaleAndNeedleStayWholeAtTheSmallestSize)
+{
+    // The smallest editor shows each meter about 100 pixels square, the frame
+    // scaled down in one step as the meter draws it. The printed arc from -40
+    // to 0 dB (radius 262 around the needle's pivot at 250, 452 of a frame)
+    // and the needle must still be unbroken dark lines there: every point
+    // along them has a dark pixel within a few frame pixels across the line.
+    const auto lit = load ("meter_lit_png");
+    const auto unlit = load ("meter_unlit_png");
+    ASSERT_TRUE (lit.isValid());
+    ASSERT_TRUE (unlit.isValid());
+
+    constexpr int side = 102;
+    VUMeter meter;
+    meter.setSheets (lit, unlit);
+    meter.setBounds (0, 0, side, side);
+
+    for (int i = 0; i < 3; ++i)
+        meter.pushLevel (-20.0f);
+
+    juce::Image shown (juce::Image::ARGB, side, side, true);
+    {
+        juce::Graphics g (shown);
+        g.fillAll (juce::Colour (0xff19120du));
+        meter.paintEntireComponent (g, false);
+    }
+
+    const auto scale = (float) side / (float) meterFrameSize;
+    const juce::Point<float> pivot { 250.0f, 452.0f };
+
+    // Darkest pixel within 6 frame pixels either side of the point at this
+    // radius and angle (clockwise from straight up), across the line's run.
+    const auto darkestAcross = [&] (float radius, float angle, bool acrossRadius)
+    {
+        const juce::Point<float> along { std::sin (angle), -std::cos (angle) };
+        const juce::Point<float> across = acrossRadius ? along : juce::Point<float> (-along.y, along.x);
+        float darkest = 1.0f;
+
+        for (float offset = -6.0f; offset <= 6.0f; offset += 1.0f)
+        {
+            const auto p = (pivot + along * radius + across * offset) * scale;
+            darkest = juce::jmin (darkest, luminanceAt (shown, p.x, p.y));
+        }
+
+        return darkest;
+    };
+
+    const auto toAngle = [] (float db) { return juce::degreesToRadians (-40.0f + 80.0f * (db + 40.0f) / 49.0f); };
+    const auto needleAngle = toAngle (-40.0f + (float) VUMeter::frameIndexFor (-20.0f) * 49.0f / 84.0f);
+    constexpr float dark = 0.45f;
+
+    for (float db = -40.0f; db <= 0.0f; db += 0.25f)
+    {
+        if (std::abs (toAngle (db) - needleAngle) < 0.05f)
+            continue;
+
+        EXPECT_LT (darkestAcross (262.0f, toAngle (db), true), dark) << "scale arc broken at " << db << " dB";
+    }
+
+    for (float radius = 110.0f; radius <= 250.0f; radius += 2.0f)
+        EXPECT_LT (darkestAcross (radius, needleAngle, false), dark) << "needle broken at radius " << radius;
 }
 
 TEST_F (PanelImageSetTest, BackgroundHasDarkFieldsWhereTheWidgetsGo)
@@ -408,4 +489,51 @@ TEST_F (PanelImageSetTest, LeverPointsDownWhenOffAndUpWhenOn)
         EXPECT_LT (centroidOfExtra (onImage, offImage), middle - 8.0);
         EXPECT_GT (centroidOfExtra (offImage, onImage), middle + 8.0);
     }
+}
+
+TEST_F (PanelImageSetTest, LeverFillsItsPictureAndLeavesTheCaptionStripClear)
+{
+    // The switch is stretched over a square box whose caption the panel draws
+    // beneath the picture's lowest tenth: the lever and its nut fill the rest
+    // the way a panel toggle fills its cut-out, and the two lever styles stay
+    // apart, so the two groups of switches can be told apart.
+    const auto opaqueBounds = [] (const juce::Image& image)
+    {
+        juce::Rectangle<int> bounds;
+
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt (x, y).getAlpha() >= 128)
+                    bounds = bounds.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1)
+                                              : bounds.getUnion ({ x, y, 1, 1 });
+
+        return bounds;
+    };
+
+    struct Pair { const char* off; const char* on; };
+    const Pair pairs[] { { "lever_a_off_png", "lever_a_on_png" }, { "lever_b_off_png", "lever_b_on_png" } };
+
+    for (const auto& pair : pairs)
+    {
+        for (const auto* name : { pair.off, pair.on })
+        {
+            SCOPED_TRACE (name);
+            const auto image = load (name);
+            ASSERT_TRUE (image.isValid());
+
+            const auto bounds = opaqueBounds (image);
+            const auto w = image.getWidth(), h = image.getHeight();
+            EXPECT_GE (bounds.getWidth(), w * 6 / 10) << bounds.toString();
+            EXPECT_GE (bounds.getHeight(), h * 7 / 10) << bounds.toString();
+            EXPECT_LE (bounds.getBottom(), h * 9 / 10) << "into the caption strip: " << bounds.toString();
+
+            if (name == pair.on)
+            {
+                EXPECT_LE (bounds.getY(), h / 10) << "the raised lever reaches the top: " << bounds.toString();
+            }
+        }
+    }
+
+    EXPECT_FALSE (samePixels (load ("lever_a_off_png"), load ("lever_b_off_png")));
+    EXPECT_FALSE (samePixels (load ("lever_a_on_png"), load ("lever_b_on_png")));
 }
