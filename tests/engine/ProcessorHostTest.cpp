@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 
 using namespace chaintest;
@@ -387,14 +388,28 @@ TEST (ProcessorHost, ReleaseThenPrepareGivesAFreshEngineAndKeepsTheMeters)
     }
 }
 
-TEST (ProcessorHost, ABufferWithoutMainChannelsChangesNothing)
+namespace
 {
-    const Signals signals (2000, 4u);
+// A stereo instance with a stereo sidechain, prepared and checked through its first 1000 samples.
+class ProcessorHostPlaying : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setAll (host, awayFromDefaults());
+        host.prepare (48000.0, 512);
+        check = std::make_unique<HostAgainstReference> (host, 48000.0, 2, 2);
+        ASSERT_TRUE (check->blocks (signals.main, signals.side, 0, 1000, 500));
+    }
+
+    const Signals signals { 3000, 6u };
     TestHost host;
-    setAll (host, awayFromDefaults());
-    host.prepare (44100.0, 512);
-    HostAgainstReference check (host, 44100.0, 2, 2);
-    ASSERT_TRUE (check.blocks (signals.main, signals.side, 0, 1000, 500));
+    std::unique_ptr<HostAgainstReference> check;
+};
+} // namespace
+
+TEST_F (ProcessorHostPlaying, ABufferWithoutMainChannelsChangesNothing)
+{
     const auto before = metersOf (host.processor());
 
     // A switch moved just before: the empty call must not start its ramp either.
@@ -410,17 +425,11 @@ TEST (ProcessorHost, ABufferWithoutMainChannelsChangesNothing)
     }
 
     EXPECT_TRUE (sameMeters (metersOf (processor), before));
-    EXPECT_TRUE (check.blocks (signals.main, signals.side, 1000, 2000, 500)); // as if the calls never happened
+    EXPECT_TRUE (check->blocks (signals.main, signals.side, 1000, 2000, 500)); // as if the calls never happened
 }
 
-TEST (ProcessorHost, WhileTheHostBypassesTheEngineAndTheMetersStandStill)
+TEST_F (ProcessorHostPlaying, WhileTheHostBypassesTheEngineAndTheMetersStandStill)
 {
-    const Signals signals (3000, 6u);
-    TestHost host;
-    setAll (host, awayFromDefaults());
-    host.prepare (48000.0, 512);
-    HostAgainstReference check (host, 48000.0, 2, 2);
-    ASSERT_TRUE (check.blocks (signals.main, signals.side, 0, 1000, 500));
     const auto before = metersOf (host.processor());
 
     host.setBypassed (true);
@@ -436,7 +445,7 @@ TEST (ProcessorHost, WhileTheHostBypassesTheEngineAndTheMetersStandStill)
 
     // The engine picks up where it stopped, as if the bypassed blocks never reached it.
     host.setBypassed (false);
-    EXPECT_TRUE (check.blocks (signals.main, signals.side, 2000, 3000, 250));
+    EXPECT_TRUE (check->blocks (signals.main, signals.side, 2000, 3000, 250));
 }
 
 //==============================================================================

@@ -1,7 +1,8 @@
 // The twelve factory presets, written out here value by value rather than read from the preset table the
-// code uses, and what the host hears while one is applied.
+// code uses (only its row type is shared), and what the host hears while one is applied.
 
 #include "StateTestSupport.h"
+#include "state/FactoryPresets.h"
 
 #include <vector>
 
@@ -12,17 +13,8 @@ namespace
 {
     constexpr bool on = true, off = false;
 
-    struct Row
-    {
-        const char* name;
-        float input, threshold, ratio, attack, release, mix, tubeDrive;
-        int tubeCharacter;
-        float sidechainHPF, stereoLink;
-        bool autoGain, autoRelease, transformer, softClipper;
-    };
-
     // Menu order.
-    const Row presets[] = {
+    const FactoryPreset presets[] = {
         // name                input thresh ratio attack release mix  drive char hpf   link   aGain aRel trans soft
         { "Vocal Glue",        3.0f, -24.0f, 4.0f, 18.0f, 280.0f, 94.0f,  26.0f, 1, 110.0f, 100.0f, off, on,  off, on  },
         { "Vocal Presence",    4.5f, -19.0f, 4.0f, 10.0f, 170.0f, 92.0f,  32.0f, 2, 135.0f,  92.0f, off, off, off, on  },
@@ -42,7 +34,7 @@ namespace
 
     // Every write of an application, in the order the host must receive them, in each parameter's units;
     // "output" last, with the value it had before.
-    std::vector<std::pair<const char*, float>> writesOf (const Row& r, float keptOutput)
+    std::vector<std::pair<const char*, float>> writesOf (const FactoryPreset& r, float keptOutput)
     {
         return { { id::power, 1.0f },
                  { id::input, r.input },
