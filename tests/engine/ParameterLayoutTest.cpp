@@ -106,7 +106,7 @@ TEST (ParameterLayout, FloatRangesSkewsAndCentres)
         EXPECT_EQ (range.start, row.start) << row.id;
         EXPECT_EQ (range.end, row.end) << row.id;
         EXPECT_EQ (range.interval, 0.01f) << row.id;
-        EXPECT_FLOAT_EQ (range.skew, row.skew) << row.id;
+        EXPECT_EQ (range.skew, row.skew) << row.id;
         EXPECT_FALSE (range.symmetricSkew) << row.id;
         EXPECT_NEAR (range.convertFrom0to1 (0.5f), row.middle, 1.0e-3f) << row.id;
         EXPECT_NEAR (p->convertFrom0to1 (0.5f), row.middle, 0.006f) << row.id; // snapped to the grid

@@ -365,3 +365,100 @@ TEST (ConcurrencyState, RenderHostAndMessageThreadsTogether)
     EXPECT_NE (processor.tagsSeen.load(), 0u);
     EXPECT_FALSE (processor.isSuspended());
 }
+
+// The host restores states on its own thread while the message thread records, undoes and redoes steps and
+// polls canUndo. A restore empties the history together with applying the state, so no undo or redo ever
+// brings back a state from before the latest restore. Each restore here carries a higher "mix" (its epoch),
+// which the message thread never sets itself: seen from the message thread, "mix" never goes down.
+TEST (ConcurrencyState, HostRestoresOverlapTheMessageThreadsUndoAndRedo)
+{
+    constexpr int epochs = 60;
+    std::vector<juce::MemoryBlock> blobs;
+    {
+        KelvorCompressorAudioProcessor source;
+        for (int epoch = 1; epoch <= epochs; ++epoch)
+        {
+            setPlain (source, id::mix, (float) epoch);
+            blobs.push_back (blobOf (source));
+        }
+    }
+
+    KelvorCompressorAudioProcessor processor;
+    setPlain (processor, id::mix, 0.0f);
+
+    // Relaxed, so the hand-over orders nothing between the threads that the processor should order itself.
+    std::atomic<int> messageThreadRounds { 0 };
+    std::atomic<bool> hostDone { false };
+
+    std::thread hostThread ([&]
+    {
+        for (const auto& blob : blobs)
+        {
+            // Let the message thread run a few rounds between restores, so the two keep overlapping.
+            const int seen = messageThreadRounds.load (std::memory_order_relaxed);
+            while (messageThreadRounds.load (std::memory_order_relaxed) < seen + 3)
+                std::this_thread::yield();
+
+            restore (processor, blob);
+        }
+
+        hostDone.store (true, std::memory_order_relaxed);
+    });
+
+    std::mt19937 random (5);
+    float lastEpoch = 0.0f;
+    int wentBack = 0, undos = 0, redos = 0;
+    auto checkEpoch = [&]
+    {
+        const auto epoch = raw (processor, id::mix);
+        wentBack += epoch < lastEpoch - 0.5f ? 1 : 0;
+        lastEpoch = epoch;
+    };
+
+    while (! hostDone.load (std::memory_order_relaxed))
+    {
+        processor.beginUndoTransaction ("Edit Kelvor");
+        setPlain (processor, id::ratio, (float) (2 + random() % 40));
+        processor.commitUndoTransactionIfNeeded();
+        checkEpoch();
+
+        if (processor.canUndo())
+        {
+            processor.performUndo();
+            ++undos;
+            checkEpoch();
+        }
+
+        if (random() % 2 == 0 && processor.canRedo())
+        {
+            processor.performRedo();
+            ++redos;
+            checkEpoch();
+        }
+
+        messageThreadRounds.fetch_add (1, std::memory_order_relaxed);
+    }
+
+    hostThread.join();
+
+    EXPECT_EQ (wentBack, 0);
+    EXPECT_GT (undos, epochs);
+    EXPECT_GT (redos, 0);
+
+    // Whatever the history holds now was recorded after the last restore.
+    while (processor.canUndo())
+        processor.performUndo();
+    EXPECT_NEAR (raw (processor, id::mix), (float) epochs, 1.0e-3f);
+
+    // A restore on the host's thread has emptied the history by the time it returns, with no message loop
+    // running to deliver anything.
+    processor.beginUndoTransaction ("Edit Kelvor");
+    setPlain (processor, id::ratio, 30.0f);
+    processor.commitUndoTransactionIfNeeded();
+    ASSERT_TRUE (processor.canUndo());
+
+    std::thread lastRestore ([&] { restore (processor, blobs.front()); });
+    lastRestore.join();
+    EXPECT_FALSE (processor.canUndo());
+    EXPECT_FALSE (processor.canRedo());
+}

@@ -1,7 +1,5 @@
 #include "StateTestSupport.h"
 
-#include <thread>
-
 using namespace StateTest;
 namespace id = ParameterIDs;
 
@@ -213,16 +211,4 @@ TEST_F (Undo, HostRestoreEmptiesTheHistoryAndAbandonsTheGesture)
     // Gestures after it are recorded as usual.
     gesture (id::mix, 80.0f);
     EXPECT_TRUE (processor.canUndo());
-}
-
-TEST_F (Undo, HostRestoreOnAnotherThreadEmptiesTheHistory)
-{
-    KelvorCompressorAudioProcessor other;
-    const auto blob = blobOf (other);
-    gesture (id::ratio, 10.0f);
-
-    std::thread hostThread ([&] { restore (processor, blob); });
-    hostThread.join();
-
-    EXPECT_FALSE (processor.canUndo());
 }

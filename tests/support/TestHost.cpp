@@ -56,6 +56,11 @@ void TestHost::prepare (double rate, int maxBlockSize)
     plugin->prepareToPlay (rate, maxBlockSize);
 }
 
+void TestHost::release()
+{
+    plugin->releaseResources();
+}
+
 void TestHost::render (std::vector<std::vector<float>>& main, const std::vector<std::vector<float>>& sidechain)
 {
     const int numSamples = main.empty() ? 0 : (int) main.front().size();
@@ -68,10 +73,10 @@ void TestHost::render (std::vector<std::vector<float>>& main, const std::vector<
     buffer.clear();
 
     for (int ch = 0; ch < std::min ((int) main.size(), nMainIn); ++ch)
-        buffer.copyFrom (ch, 0, main[(size_t) ch].data(), numSamples);
+        std::copy_n (main[(size_t) ch].begin(), numSamples, buffer.getWritePointer (ch));
 
     for (int ch = 0; ch < std::min ((int) sidechain.size(), nSide); ++ch)
-        buffer.copyFrom (nMainIn + ch, 0, sidechain[(size_t) ch].data(), numSamples);
+        std::copy_n (sidechain[(size_t) ch].begin(), numSamples, buffer.getWritePointer (nMainIn + ch));
 
     {
         const juce::ScopedLock sl (plugin->getCallbackLock());

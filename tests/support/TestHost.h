@@ -24,7 +24,8 @@ public:
 
     // Requests a layout as a host would; false (and no change) when it is refused.
     bool negotiate (const juce::AudioChannelSet& mainSet, const juce::AudioChannelSet& sidechainSet);
-    void prepare (double rate, int maxBlockSize);
+    void prepare (double rate, int maxBlockSize);   // initialise
+    void release();                                  // uninitialise: releaseResources
 
     // Renders one block in place: main[ch][i] and sidechain[ch][i]; sidechain channels
     // the layout has but the caller leaves out are fed silence.
