@@ -169,9 +169,11 @@ void KelvorCompressorAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
     const auto peaks = chain.process (channels, nMain, side, juce::jmin (nSidechain, 2),
                                       buffer.getNumSamples(), readParameters());
 
+    // An infinite sample gives no reading, as one that is no number already does:
+    // the decay would never bring an infinite meter down again.
     auto publish = [] (std::atomic<float>& meter, float blockPeak)
     {
-        meter.store (juce::jmax (meter.load() * 0.88f, blockPeak));
+        meter.store (juce::jmax (meter.load() * 0.88f, std::isfinite (blockPeak) ? blockPeak : 0.0f));
     };
     publish (inPeakL, peaks.in[0]);
     publish (outPeakL, peaks.out[0]);
