@@ -489,7 +489,7 @@ bool KelvorCompressorAudioProcessor::deleteUserPreset (const juce::String& name)
     if (! file.existsAsFile() || ! file.deleteFile())
         return false;
 
-    if (isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (name))
+    if (isCurrentPresetUser() && presetManager.nameTheSameFile (getCurrentPresetName(), name))
         setCurrentPresetInfo ("Presets", false, false);
 
     return true;
@@ -499,7 +499,7 @@ bool KelvorCompressorAudioProcessor::renameUserPreset (const juce::String& oldNa
 {
     const auto ok = presetManager.renamePreset (oldName, newName);
 
-    if (ok && isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (oldName))
+    if (ok && isCurrentPresetUser() && presetManager.nameTheSameFile (getCurrentPresetName(), oldName))
         setCurrentPresetInfo (newName, true, false);
 
     return ok;
