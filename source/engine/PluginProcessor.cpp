@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "HostProgramName.h"
 #include "ParameterIDs.h"
 #include "editor/PluginEditor.h"
 #include "state/FactoryPresets.h"
@@ -92,7 +93,7 @@ bool KelvorCompressorAudioProcessor::hasEditor() const { return true; }
 int KelvorCompressorAudioProcessor::getNumPrograms() { return 1; }
 int KelvorCompressorAudioProcessor::getCurrentProgram() { return 0; }
 void KelvorCompressorAudioProcessor::setCurrentProgram (int) {}
-const juce::String KelvorCompressorAudioProcessor::getProgramName (int) { return {}; }
+const juce::String KelvorCompressorAudioProcessor::getProgramName (int) { return HostProgramName::forWrapper (wrapperType); }
 void KelvorCompressorAudioProcessor::changeProgramName (int, const juce::String&) {}
 void KelvorCompressorAudioProcessor::releaseResources() {}
 
