@@ -330,19 +330,46 @@ juce::String MenuBar::findUserPreset (const juce::String& name) const
     if (presettableProcessor == nullptr)
         return {};
 
+    const auto trimmed = name.trim();
+    const auto fileName = fileNameOf (trimmed);
+    const auto listed = presettableProcessor->getUserPresetNames();
+
+    // The preset whose file a save under the name writes is the one the name denotes, even where
+    // the folder also holds the same name in another case (a file system that tells cases apart).
+    if (listed.contains (fileName))
+        return fileName;
+
+    // Otherwise the name denotes a preset spelled in another case, or one whose file it would land
+    // in ("Mix!" for "Mix"), but only when exactly one listed preset matches so: of several, none
+    // is the one the user named.
+    juce::String found;
+    for (const auto& candidate : listed)
+    {
+        if (! candidate.equalsIgnoreCase (trimmed) && ! candidate.equalsIgnoreCase (fileName))
+            continue;
+
+        if (found.isNotEmpty())
+            return {};
+
+        found = candidate;
+    }
+
+    return found;
+}
+
+bool MenuBar::userPresetExists (const juce::String& name) const
+{
+    if (presettableProcessor == nullptr)
+        return false;
+
     // A typed name that would land in the file of a listed preset counts as that
     // preset too, so saving "Mix!" over "Mix" asks before replacing it.
     const auto trimmed = name.trim();
     const auto fileName = fileNameOf (trimmed);
     for (const auto& listed : presettableProcessor->getUserPresetNames())
         if (listed.equalsIgnoreCase (trimmed) || listed.equalsIgnoreCase (fileName))
-            return listed;
-    return {};
-}
-
-bool MenuBar::userPresetExists (const juce::String& name) const
-{
-    return findUserPreset (name).isNotEmpty();
+            return true;
+    return false;
 }
 
 juce::String MenuBar::proposeSaveName() const
@@ -427,21 +454,23 @@ void MenuBar::saveUserPresetWithOverwritePrompt (const juce::String& typedName)
         showSuccessMessage ("Success", "Preset " + quoted (name) + " has been saved.");
     };
 
-    const auto existing = findUserPreset (name);
-    if (existing.isEmpty())
+    if (! userPresetExists (name))
     {
         if (presettableProcessor->saveUserPreset (name))
             reportSaved();
         return;
     }
 
+    const auto existing = findUserPreset (name);
     askToOverwrite (name, [this, name, existing, reportSaved]
     {
         // Saving writes the file of the typed name. When the preset being replaced
         // is listed under another spelling (a different case, on a file system
         // that tells cases apart), that is another file: the old one steps aside
         // first and goes once the save has worked, so the overwrite really replaces it.
-        if (existing == fileNameOf (name))
+        // When several presets match only ignoring case, none of them is the one
+        // named, and the save replaces nothing but its own file.
+        if (existing.isEmpty() || existing == fileNameOf (name))
         {
             if (presettableProcessor->saveUserPreset (name))
                 reportSaved();
@@ -511,8 +540,7 @@ void MenuBar::renamePresetWithOverwritePrompt (const juce::String& oldName, cons
         showSuccessMessage ("Success", "Preset " + quoted (o) + " was renamed to " + quoted (n) + ".");
     };
 
-    const auto existing = findUserPreset (n);
-    if (existing.isEmpty())
+    if (! userPresetExists (n))
     {
         if (presettableProcessor->renameUserPreset (o, n))
             notify();
@@ -520,11 +548,21 @@ void MenuBar::renamePresetWithOverwritePrompt (const juce::String& oldName, cons
     }
 
     // The new name only respells the preset itself: nothing to overwrite.
-    if (existing.equalsIgnoreCase (o))
+    const auto existing = findUserPreset (n);
+    if (existing == o)
         return;
 
     askToOverwrite (n, [this, o, n, existing, notify]
     {
+        // Of several presets that match the new name only ignoring case, none is
+        // the one named: the rename then moves nothing else aside.
+        if (existing.isEmpty())
+        {
+            if (presettableProcessor->renameUserPreset (o, n))
+                notify();
+            return;
+        }
+
         // The existing preset steps aside under a backup name first, so it can be
         // given its name back if the rename itself fails. It is moved by its listed
         // name, which names its file even where the typed name differs in case.

@@ -83,8 +83,9 @@ public:
     void showSuccessMessage (const juce::String& title, const juce::String& message);
     void centerDialogInWindow (juce::AlertWindow& dialog);
     bool userPresetExists (const juce::String& name) const;
-    // The listed user preset a name denotes (ignoring case, or by the file it would
-    // be saved in), or an empty string when there is none.
+    // The listed user preset a name denotes: the one listed as the file the name
+    // would be saved in, else the only one that matches ignoring case (or by that
+    // file); an empty string when there is none, or several that match only so.
     juce::String findUserPreset (const juce::String& name) const;
 
     // Display size.

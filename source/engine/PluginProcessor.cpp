@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "HostProgramName.h"
 #include "ParameterIDs.h"
 #include "editor/PluginEditor.h"
 #include "state/FactoryPresets.h"
@@ -92,7 +93,7 @@ bool KelvorCompressorAudioProcessor::hasEditor() const { return true; }
 int KelvorCompressorAudioProcessor::getNumPrograms() { return 1; }
 int KelvorCompressorAudioProcessor::getCurrentProgram() { return 0; }
 void KelvorCompressorAudioProcessor::setCurrentProgram (int) {}
-const juce::String KelvorCompressorAudioProcessor::getProgramName (int) { return {}; }
+const juce::String KelvorCompressorAudioProcessor::getProgramName (int) { return HostProgramName::forWrapper (wrapperType); }
 void KelvorCompressorAudioProcessor::changeProgramName (int, const juce::String&) {}
 void KelvorCompressorAudioProcessor::releaseResources() {}
 
@@ -169,9 +170,11 @@ void KelvorCompressorAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
     const auto peaks = chain.process (channels, nMain, side, juce::jmin (nSidechain, 2),
                                       buffer.getNumSamples(), readParameters());
 
+    // An infinite sample gives no reading, as one that is no number already does:
+    // the decay would never bring an infinite meter down again.
     auto publish = [] (std::atomic<float>& meter, float blockPeak)
     {
-        meter.store (juce::jmax (meter.load() * 0.88f, blockPeak));
+        meter.store (juce::jmax (meter.load() * 0.88f, std::isfinite (blockPeak) ? blockPeak : 0.0f));
     };
     publish (inPeakL, peaks.in[0]);
     publish (outPeakL, peaks.out[0]);
@@ -487,7 +490,7 @@ bool KelvorCompressorAudioProcessor::deleteUserPreset (const juce::String& name)
     if (! file.existsAsFile() || ! file.deleteFile())
         return false;
 
-    if (isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (name))
+    if (isCurrentPresetUser() && presetManager.nameTheSameFile (getCurrentPresetName(), name))
         setCurrentPresetInfo ("Presets", false, false);
 
     return true;
@@ -497,7 +500,7 @@ bool KelvorCompressorAudioProcessor::renameUserPreset (const juce::String& oldNa
 {
     const auto ok = presetManager.renamePreset (oldName, newName);
 
-    if (ok && isCurrentPresetUser() && getCurrentPresetName().equalsIgnoreCase (oldName))
+    if (ok && isCurrentPresetUser() && presetManager.nameTheSameFile (getCurrentPresetName(), oldName))
         setCurrentPresetInfo (newName, true, false);
 
     return ok;

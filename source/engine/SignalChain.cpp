@@ -595,13 +595,33 @@ BlockPeaks SignalChain::process (float* const* main, int nMain, const float* con
     if (nMain > 2)
     {
         processSampleBySample (main, nMain, side, nSide, numSamples, b, peaks);
-        return peaks;
+    }
+    else
+    {
+        for (int offset = 0; offset < numSamples; offset += chunkSize)
+            processChunk (main, nMain, side, nSide, offset, std::min (chunkSize, numSamples - offset), b, peaks);
     }
 
-    for (int offset = 0; offset < numSamples; offset += chunkSize)
-        processChunk (main, nMain, side, nSide, offset, std::min (chunkSize, numSamples - offset), b, peaks);
-
+    clearNonFiniteSlots();
     return peaks;
+}
+
+void SignalChain::clearNonFiniteSlots() noexcept
+{
+    float* const state[] = { peakEnvelope, meanSquare, gainReductionDb, hpfPrevInput, hpfPrevOutput,
+                             transformerLowpass, dcPrevInput, dcPrevOutput };
+
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        bool finite = true;
+
+        for (auto* values : state)
+            finite = finite && std::isfinite (values[slot]);
+
+        if (! finite)
+            for (auto* values : state)
+                values[slot] = 0.0f;
+    }
 }
 
 void SignalChain::processChunk (float* const* main, int nMain, const float* const* side, int nSide,

@@ -21,6 +21,11 @@ struct BlockPeaks
     channels the chain falls back to that plain evaluation, since every channel after the first shares
     state slot 1 sample by sample.
 
+    An input sample that is no number or infinite, or one whose square overflows, makes the envelopes
+    and filters of its state slot non-finite, and they would never recover. After each block every slot
+    whose state is no longer finite therefore starts again from silence, as after prepare(); a slot
+    with finite state is left untouched, so finite input keeps its exact output.
+
     process() allocates nothing and takes no lock; the caller owns the denormal mode.
 */
 class SignalChain
@@ -57,6 +62,7 @@ private:
                                 int numSamples, const BlockValues& b, BlockPeaks& peaks) noexcept;
     void processChunk (float* const* main, int nMain, const float* const* side, int nSide,
                        int offset, int n, const BlockValues& b, BlockPeaks& peaks) noexcept;
+    void clearNonFiniteSlots() noexcept;
 
     double sampleRate = 44100.0;
 

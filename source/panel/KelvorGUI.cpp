@@ -49,11 +49,19 @@ KelvorGUI::KelvorGUI (KelvorCompressorAudioProcessor& processor)
 {
     const auto knobs = getKnobs();
 
-    for (auto* knob : knobs)
+    for (size_t k = 0; k < knobs.size(); ++k)
     {
-        addAndMakeVisible (*knob);
-        knob->onDragStart = [this] { audioProcessor.beginUndoTransaction ("Edit Kelvor"); };
-        knob->onDragEnd = [this] { audioProcessor.commitUndoTransactionIfNeeded(); };
+        addAndMakeVisible (*knobs[k]);
+        knobs[k]->onDragStart = [this, k]
+        {
+            knobDragInProgress[k] = true;
+            audioProcessor.beginUndoTransaction ("Edit Kelvor");
+        };
+        knobs[k]->onDragEnd = [this, k]
+        {
+            knobDragInProgress[k] = false;
+            audioProcessor.commitUndoTransactionIfNeeded();
+        };
     }
 
     for (auto& label : valueLabels)
@@ -142,6 +150,18 @@ KelvorGUI::KelvorGUI (KelvorCompressorAudioProcessor& processor)
 
 KelvorGUI::~KelvorGUI()
 {
+    // The editor can close in the middle of a gesture. A knob still being dragged ends its drag
+    // here, while its attachment still exists to close the host's change gesture (the attachments
+    // are destroyed before the knobs), and its onDragEnd commits the step. A press that has not
+    // been released commits the step it opened, or that step would stay open for good.
+    const auto knobs = getKnobs();
+    for (size_t k = 0; k < knobs.size(); ++k)
+        if (knobDragInProgress[k])
+            endDrag (*knobs[k]);
+
+    if (pressStepOpen)
+        audioProcessor.commitUndoTransactionIfNeeded();
+
     for (auto* button : { static_cast<juce::Component*> (&powerButton), static_cast<juce::Component*> (&sidechainOnSwitch),
                           static_cast<juce::Component*> (&externalSidechainSwitch), static_cast<juce::Component*> (&autoGainSwitch),
                           static_cast<juce::Component*> (&autoReleaseSwitch), static_cast<juce::Component*> (&transformerSwitch),
@@ -177,11 +197,26 @@ bool KelvorGUI::isPowerOn() const
 void KelvorGUI::mouseDown (const juce::MouseEvent&)
 {
     audioProcessor.beginUndoTransaction ("Toggle Kelvor");
+    pressStepOpen = true;
 }
 
 void KelvorGUI::mouseUp (const juce::MouseEvent&)
 {
+    pressStepOpen = false;
     audioProcessor.commitUndoTransactionIfNeeded();
+}
+
+void KelvorGUI::endDrag (juce::Slider& knob)
+{
+    // The framework ends a slider's drag only on a mouse release, whatever its position;
+    // this is the release that the closing editor will no longer receive.
+    const auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent release (source, {}, {}, juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+                                    juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
+                                    &knob, &knob, now, {}, now, 1, true);
+    knob.mouseUp (release);
 }
 
 void KelvorGUI::setChoiceParameter (const juce::String& parameterID, int index)

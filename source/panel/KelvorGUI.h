@@ -58,6 +58,7 @@ private:
     bool isPowerOn() const;
     void drawBackground (juce::Graphics& g, juce::Rectangle<float> pictureArea);
     int knobIndexOf (const juce::Slider& knob) const noexcept;  // position in knob order, -1 if not a panel knob
+    static void endDrag (juce::Slider& knob);
 
     KelvorCompressorAudioProcessor& audioProcessor;
     juce::Colour accentColour { 0xffd6a05a };
@@ -82,6 +83,11 @@ private:
     // cost more than the rest of the panel together.
     juce::Image backgroundCache;
     float backgroundCacheScale = 0.0f;
+
+    // Gestures under way, which the destructor ends if the editor closes before they do:
+    // knob drags (knob order), and the "Toggle Kelvor" step of a press not yet released.
+    std::array<bool, 10> knobDragInProgress {};
+    bool pressStepOpen = false;
 
     // Declared after every widget, so they are destroyed before the controls they bind.
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 10> sliderAttachments;

@@ -48,6 +48,13 @@ juce::File PresetManager::getPresetFile (const juce::String& name) const
     return getPresetsDirectory().getChildFile (fileName + ".xml");
 }
 
+bool PresetManager::nameTheSameFile (const juce::String& a, const juce::String& b) const
+{
+    // The framework compares paths as the platform's file system does: exactly on Linux,
+    // ignoring case on macOS and Windows.
+    return getPresetFile (a) == getPresetFile (b);
+}
+
 bool PresetManager::savePreset (const juce::String& name, const juce::ValueTree& tree)
 {
     const auto folder = getPresetsDirectory();

@@ -20,6 +20,10 @@ public:
     juce::File getBaseDirectory() const;
     juce::File getPresetsDirectory() const;
     juce::File getPresetFile (const juce::String& name) const;
+    // Whether two names denote one preset file: the same name, or (where the file system
+    // ignores case) the same name in another case, or names that differ only in characters
+    // a file name drops.
+    bool nameTheSameFile (const juce::String& a, const juce::String& b) const;
     bool savePreset (const juce::String& name, const juce::ValueTree& tree);
     juce::StringArray getUserPresetNames() const;
     bool renamePreset (const juce::String& oldName, const juce::String& newName);

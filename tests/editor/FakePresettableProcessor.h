@@ -71,7 +71,7 @@ public:
         if (i < 0 || failingDeletes.contains (name))
             return false;
         userNames.remove (i);
-        if (currentIsUser && currentName.equalsIgnoreCase (name))
+        if (currentIsUser && sameName (currentName, name))
             setCurrent ("Presets", false);
         return true;
     }
@@ -84,7 +84,7 @@ public:
             return false;
         userNames.remove (i);
         addSorted (newName);
-        if (currentIsUser && currentName.equalsIgnoreCase (oldName))
+        if (currentIsUser && sameName (currentName, oldName))
             setCurrent (newName, true);
         return true;
     }
@@ -110,10 +110,15 @@ public:
     }
 
 private:
+    bool sameName (const juce::String& a, const juce::String& b) const
+    {
+        return namesIgnoreCase ? a.equalsIgnoreCase (b) : a == b;
+    }
+
     int indexOf (const juce::String& name) const
     {
         for (int i = 0; i < userNames.size(); ++i)
-            if (namesIgnoreCase ? userNames[i].equalsIgnoreCase (name) : userNames[i] == name)
+            if (sameName (userNames[i], name))
                 return i;
         return -1;
     }

@@ -320,13 +320,15 @@ TEST_F (PresetOperations, DeletingTheCurrentUserPresetResetsTheCurrentPreset)
     EXPECT_FALSE (processor.deleteUserPreset ("Presets"));
     EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Bass *");
 
-    // The current name is compared ignoring case (one file on a volume that ignores
-    // case; here a second file stands in for it).
+    // Where the file system tells cases apart, BASS is a preset of its own: deleting it
+    // leaves the current one, which goes with its own file.
     writePresetFile ("BASS.xml", presetText ({}));
     EXPECT_TRUE (processor.deleteUserPreset ("BASS"));
+    EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Bass *");
+    EXPECT_TRUE (processor.deleteUserPreset ("Bass"));
     EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Presets");
     EXPECT_FALSE (processor.isCurrentPresetUser());
-    EXPECT_EQ (processor.getUserPresetNames(), juce::StringArray ("Bass"));
+    EXPECT_TRUE (processor.getUserPresetNames().isEmpty());
     EXPECT_FALSE (processor.canUndo());
 }
 
@@ -344,9 +346,12 @@ TEST_F (PresetOperations, RenamingTheCurrentUserPresetFollowsItAndClearsTheMark)
     setPlain (processor, id::mix, 10.0f);
     ASSERT_EQ (processor.getCurrentPresetDisplayName(), "Lead *");
 
-    // The current name is compared ignoring case.
+    // Where the file system tells cases apart, lead is a preset of its own.
     writePresetFile ("lead.xml", presetText ({}));
-    EXPECT_TRUE (processor.renameUserPreset ("lead", "Solo"));
+    EXPECT_TRUE (processor.renameUserPreset ("lead", "Keys"));
+    EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Lead *");
+
+    EXPECT_TRUE (processor.renameUserPreset ("Lead", "Solo"));
     EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Solo");
     EXPECT_TRUE (processor.isCurrentPresetUser());
     EXPECT_FALSE (processor.canUndo());
