@@ -61,6 +61,15 @@ public:
     void beginUndoTransaction (const juce::String& name);
     void commitUndoTransactionIfNeeded();
 
+    // For tests only: the undo history's name for its current transaction. From an
+    // empty history that is the name the last gesture or load opened, whether or not
+    // its commit recorded a step; once a step exists, the framework names that step.
+    juce::String getUndoTransactionNameForTesting() const
+    {
+        const juce::ScopedLock sl (undoLock);
+        return undoManager.getCurrentTransactionName();
+    }
+
     juce::AudioProcessorValueTreeState parameterTree;
     double sampleRate = 44100.0;
 

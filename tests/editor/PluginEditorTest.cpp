@@ -71,8 +71,10 @@ TEST_F (PluginEditorTest, ARememberedSizeWinsAndIsBroughtIntoTheLimits)
     KelvorCompressorAudioProcessorEditor editor (processor);
     const auto limits = EditorSizing::resizeLimits (AppInfo(), screenArea().getWidth());
 
+    // Each axis by itself: the width is always beyond the widest limit, the height
+    // only on a display too narrow to allow a window that high.
     EXPECT_EQ (editor.getWidth(), limits.maxWidth);
-    EXPECT_EQ (editor.getHeight(), 900);
+    EXPECT_EQ (editor.getHeight(), juce::jlimit (limits.minHeight, limits.maxHeight, 900));
     EXPECT_EQ (remembered (processor), (EditorSizing::Size { 2000, 900 })) << "the remembered values are not rewritten";
 }
 
@@ -164,9 +166,14 @@ TEST_F (PluginEditorTest, ARememberedSizeBeatsTheSavedDisplaySize)
 
 TEST_F (PluginEditorTest, TheMenuBarReachesTheProcessor)
 {
+    // A name and mark that only the processor can give the label: without one, the bar shows "Presets".
+    processor.applyFactoryPreset ("Drum Smash");
+    processor.parameterTree.getParameter ("mix")->setValueNotifyingHost (0.5f);
+    ASSERT_EQ (processor.getCurrentPresetDisplayName(), "Drum Smash *");
+
     KelvorCompressorAudioProcessorEditor editor (processor);
     EXPECT_EQ (editor.getMenuBar().presettableProcessor, static_cast<PresettableProcessor*> (&processor));
-    EXPECT_TRUE (editor.getMenuBar().presetButton.getLabel().startsWith (processor.getCurrentPresetDisplayName()));
+    EXPECT_EQ (editor.getMenuBar().presetButton.getLabel(), "Drum Smash *" + juce::String::fromUTF8 ("  \xe2\x96\xbe"));
 }
 
 TEST_F (PluginEditorTest, SavingThroughTheDialogWritesAPresetBesideTheSettings)

@@ -4,6 +4,9 @@
 
 #include "editor/MenuBar.h"
 
+#include <functional>
+#include <vector>
+
 namespace
 {
     const juce::String triangle = juce::String::fromUTF8 ("  \xe2\x96\xbe");
@@ -91,6 +94,82 @@ TEST_F (PresetDialogTest, ProposesAFreeNameOrTheCurrentUserPreset)
     EXPECT_EQ (bar.proposeSaveName(), "MyPreset_New");
 }
 
+TEST_F (PresetDialogTest, EveryDialogHasItsTextsButtonsAndIcon)
+{
+    struct Button
+    {
+        const char* caption;
+        int result;
+        int key;
+    };
+
+    struct Case
+    {
+        const char* title;
+        std::function<void (MenuBar&)> open;
+        juce::String message;
+        const char* fieldText;  // null: the dialog has no text field
+        juce::MessageBoxIconType icon;
+        std::vector<Button> buttons;
+    };
+
+    const auto none = juce::MessageBoxIconType::NoIcon, warning = juce::MessageBoxIconType::WarningIcon;
+    const int returnKey = juce::KeyPress::returnKey, escapeKey = juce::KeyPress::escapeKey;
+
+    const Case cases[] = {
+        { "Save Preset", [] (MenuBar& b) { b.saveButton.onClick(); },
+          "Enter a name:", "MyPreset", none, { { "Save", 1, returnKey }, { "Cancel", 0, escapeKey } } },
+        { "Overwrite Preset?", [] (MenuBar& b) { b.saveUserPresetWithOverwritePrompt ("Bass"); },
+          "A preset named \"Bass\" already exists.\nDo you want to overwrite it?", nullptr, warning,
+          { { "Overwrite", 1, returnKey }, { "Cancel", 0, escapeKey } } },
+        { "Rename Preset", [] (MenuBar& b) { b.showRenamePresetDialog ("Bass"); },
+          "Enter a new name:", "Bass", none, { { "Rename", 1, returnKey }, { "Cancel", 0, escapeKey } } },
+        { "Delete Preset?", [] (MenuBar& b) { b.confirmDeletePreset ("Bass"); },
+          "Are you sure you want to delete \"Bass\"?", nullptr, warning, { { "Delete", 1, returnKey }, { "Cancel", 0, escapeKey } } },
+        { "Success", [] (MenuBar& b) { b.showSuccessMessage ("Success", "Preset \"Bass\" has been saved."); },
+          "Preset \"Bass\" has been saved.", nullptr, none, { { "OK", 1, returnKey } } },
+    };
+
+    for (const auto& c : cases)
+        for (const auto& pressed : c.buttons)
+        {
+            SCOPED_TRACE (juce::String (c.title) + ", pressing the key of " + pressed.caption);
+            processor = FakePresettableProcessor();
+            processor.userNames = { "Bass" };
+
+            c.open (bar);
+            auto* dialog = DialogDriver::waitFor (c.title);
+            ASSERT_NE (dialog, nullptr);
+
+            EXPECT_EQ (DialogDriver::messageOf (*dialog), c.message);
+            EXPECT_EQ (dialog->getAlertType(), c.icon);
+
+            if (c.fieldText != nullptr)
+            {
+                EXPECT_EQ (dialog->getTextEditorContents ("presetName"), c.fieldText);
+                EXPECT_EQ (DialogDriver::fieldLabelOf (*dialog, "presetName"), GlyphRecorder::withoutBlanks ("Preset Name:"));
+            }
+            else
+            {
+                for (auto* child : dialog->getChildren())
+                    EXPECT_EQ (dynamic_cast<juce::TextEditor*> (child), nullptr) << "a text field in a dialog without one";
+            }
+
+            const auto buttons = DialogDriver::buttonsOf (*dialog);
+            ASSERT_EQ (buttons.size(), (int) c.buttons.size());
+            for (int i = 0; i < buttons.size(); ++i)
+            {
+                const auto& expected = c.buttons[(size_t) i];
+                EXPECT_EQ (buttons[i]->getButtonText(), expected.caption);
+                EXPECT_EQ (buttons[i]->getCommandID(), expected.result) << expected.caption;
+                EXPECT_TRUE (buttons[i]->isRegisteredForShortcut (juce::KeyPress (expected.key))) << expected.caption;
+            }
+
+            EXPECT_EQ (DialogDriver::resultOfPressing (*dialog, pressed.key), pressed.result);
+            DialogDriver::closeAll();
+        }
+}
+
 TEST_F (PresetDialogTest, TheSaveDialogShowsTheProposedName)
 {
     processor.userNames = { "MyPreset" };
@@ -98,9 +177,7 @@ TEST_F (PresetDialogTest, TheSaveDialogShowsTheProposedName)
 
     auto* dialog = DialogDriver::waitFor ("Save Preset");
     ASSERT_NE (dialog, nullptr);
-    EXPECT_EQ (DialogDriver::messageOf (*dialog), "Enter a name:");
     EXPECT_EQ (dialog->getTextEditorContents ("presetName"), "MyPreset1");
-    EXPECT_EQ (dialog->getNumButtons(), 2);
     EXPECT_EQ (&dialog->getLookAndFeel(), &bar.dialogLookAndFeel);
     EXPECT_TRUE (dialog->isOnDesktop());
     EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), dialog->getTextEditor ("presetName"))

@@ -9,7 +9,9 @@
 #include "panel/SpriteKnob.h"
 #include "panel/ToggleSwitch.h"
 #include "panel/VUMeter.h"
+#include "state/StateTestSupport.h"
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -34,28 +36,16 @@ namespace
         childCount = 33
     };
 
-    // Does this build's processor record undo steps? Until the undo code is in,
-    // begin/commit do nothing, and the undo checks below are skipped.
-    bool processorRecordsUndoSteps()
-    {
-        KelvorCompressorAudioProcessor probe;
-        probe.beginUndoTransaction ("probe");
-        probe.parameterTree.getParameter ("mix")->setValueNotifyingHost (0.25f);
-        probe.commitUndoTransactionIfNeeded();
-        return probe.canUndo();
-    }
-
     // A panel of 1200 × 692 as a window of its own, so mouse and keyboard events
     // take the framework's real route through the peer.
-    class PanelOnScreen : public ::testing::Test
+    class OnScreenPanel
     {
-    protected:
+    public:
         KelvorCompressorAudioProcessor processor;
         std::unique_ptr<KelvorGUI> panel;
-        const bool undoAvailable = processorRecordsUndoSteps();
         juce::int64 eventTime = juce::Time::currentTimeMillis();
 
-        void SetUp() override
+        OnScreenPanel()
         {
             panel = std::make_unique<KelvorGUI> (processor);
             panel->setBounds (0, 0, 1200, 692);
@@ -64,7 +54,7 @@ namespace
             PanelTest::pumpMessages (50);
         }
 
-        void TearDown() override
+        ~OnScreenPanel()
         {
             panel->removeFromDesktop();
             panel.reset();
@@ -154,6 +144,11 @@ namespace
             editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
             ASSERT_TRUE (PanelTest::pumpMessagesUntil ([&l] { return ! l.isBeingEdited(); }, 2000));
         }
+    };
+
+    class PanelOnScreen : public ::testing::Test,
+                          public OnScreenPanel
+    {
     };
 
     class PanelStructure : public ::testing::Test
@@ -304,9 +299,6 @@ TEST_F (PanelOnScreen, ClickingATubeButtonSelectsItsCharacterAsOneStep)
 
     panel->setChoiceParameter ("noSuchParameter", 1);  // ignored
 
-    if (! undoAvailable)
-        GTEST_SKIP() << "undo steps are not recorded by this build's processor";
-
     EXPECT_EQ (undoAll(), 1);
     EXPECT_EQ (raw ("tubeCharacter"), 1.0f);
 }
@@ -388,9 +380,6 @@ TEST_F (PanelOnScreen, EachTypedValueIsOneUndoStep)
     EXPECT_NEAR (raw ("threshold"), -30.0f, 1.0e-4f);
     EXPECT_EQ (label (1).getText(), "-30.0 dB");
 
-    if (! undoAvailable)
-        GTEST_SKIP() << "undo steps are not recorded by this build's processor";
-
     EXPECT_EQ (undoAll(), 1);
     EXPECT_NEAR (raw ("threshold"), -22.0f, 1.0e-4f);
 }
@@ -449,9 +438,6 @@ TEST_F (PanelOnScreen, ClickingASwitchTogglesItAsOneStep)
     click (powerButton().getBounds().getCentre());
     EXPECT_EQ (raw ("power"), 0.0f);
 
-    if (! undoAvailable)
-        GTEST_SKIP() << "undo steps are not recorded by this build's processor";
-
     EXPECT_EQ (undoAll(), 2);
     EXPECT_EQ (raw ("autoGain"), 0.0f);
     EXPECT_EQ (raw ("power"), 1.0f);
@@ -467,9 +453,6 @@ TEST_F (PanelOnScreen, APressReleasedElsewhereOrOnTheBackgroundRecordsNothing)
     click ({ 20, 680 });                                               // the panel's own background
     click (panel->getChildComponent (inputMeterChild)->getBounds().getCentre());  // a meter
 
-    if (! undoAvailable)
-        GTEST_SKIP() << "undo steps are not recorded by this build's processor";
-
     EXPECT_FALSE (processor.canUndo());
 }
 
@@ -479,9 +462,6 @@ TEST_F (PanelOnScreen, KeyboardToggleChangesTheParameterWithoutAStep)
     lever.grabKeyboardFocus();
     static_cast<juce::Component&> (lever).keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     EXPECT_TRUE (PanelTest::pumpMessagesUntil ([this] { return raw ("softClipper") == 0.0f; }, 2000));
-
-    if (! undoAvailable)
-        GTEST_SKIP() << "undo steps are not recorded by this build's processor";
 
     EXPECT_FALSE (processor.canUndo());
 }
@@ -503,12 +483,77 @@ TEST_F (PanelOnScreen, KnobGesturesAreOneStepEach)
     click (centre);
     EXPECT_EQ (raw ("mix"), 100.0f);
 
-    if (! undoAvailable)
-        GTEST_SKIP() << "undo steps are not recorded by this build's processor";
-
     // drag, two wheel steps, the double-click's return (its two clicks change nothing themselves)
     processor.performUndo();
     EXPECT_NEAR (raw ("mix"), afterWheel, 1.0e-4f);
     EXPECT_EQ (undoAll(), 3);
     EXPECT_EQ (raw ("mix"), 100.0f);
+}
+
+//==============================================================================
+TEST (PanelUndoSteps, EachGestureAndLoadOpensItsNamedStep)
+{
+    StateTest::FreshUserFolder userFolder;
+
+    struct Case
+    {
+        const char* gesture;
+        std::function<void (OnScreenPanel&)> perform;
+        const char* stepName;  // empty: no step is opened
+        bool recordsStep;
+    };
+
+    auto centreOf = [] (juce::Component& c) { return c.getBounds().getCentre(); };
+    const juce::Point<int> background { 20, 680 };
+
+    const Case cases[] = {
+        { "dragging a knob", [&] (OnScreenPanel& p) { p.drag (centreOf (p.knob (6)), centreOf (p.knob (6)) + juce::Point<int> (0, 60)); },
+          "Edit Kelvor", true },
+        { "clicking a knob without moving it", [&] (OnScreenPanel& p) { p.click (centreOf (p.knob (6))); }, "Edit Kelvor", false },
+        { "turning the mouse wheel over a knob", [&] (OnScreenPanel& p) { p.wheel (centreOf (p.knob (1)), 0.2f); }, "Edit Kelvor", true },
+        { "double-clicking a knob back to its default",
+          [&] (OnScreenPanel& p) { p.setRaw ("mix", 50.0f); p.click (centreOf (p.knob (6))); p.click (centreOf (p.knob (6))); },
+          "Edit Kelvor", true },
+        { "clicking a switch", [&] (OnScreenPanel& p) { p.click (centreOf (p.switchChild (2))); }, "Toggle Kelvor", true },
+        { "clicking the power button", [&] (OnScreenPanel& p) { p.click (centreOf (p.powerButton())); }, "Toggle Kelvor", true },
+        { "pressing a switch and letting go elsewhere",
+          [&] (OnScreenPanel& p) { p.press (centreOf (p.switchChild (4))); p.mouse (background, true); p.release (background); },
+          "Toggle Kelvor", false },
+        { "clicking the panel's background", [&] (OnScreenPanel& p) { p.click (background); }, "Toggle Kelvor", false },
+        { "clicking a meter", [&] (OnScreenPanel& p) { p.click (centreOf (*p.panel->getChildComponent (inputMeterChild))); }, "", false },
+        { "typing a value", [] (OnScreenPanel& p) { p.typeInto (1, "-30"); }, "Edit Kelvor Value", true },
+        { "typing the value the knob has", [] (OnScreenPanel& p) { p.typeInto (1, "-22.001"); }, "", false },
+        { "clicking a tube character", [&] (OnScreenPanel& p) { p.click (centreOf (p.tubeButton (2))); }, "Change Kelvor Character", true },
+        { "clicking the selected tube character", [&] (OnScreenPanel& p) { p.click (centreOf (p.tubeButton (1))); }, "", false },
+        { "toggling a switch from the keyboard",
+          [] (OnScreenPanel& p)
+          {
+              auto& lever = p.switchChild (5);
+              lever.grabKeyboardFocus();
+              static_cast<juce::Component&> (lever).keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+              PanelTest::pumpMessagesUntil ([&p] { return p.raw ("softClipper") == 0.0f; }, 2000);
+          },
+          "", false },
+        { "applying a factory preset", [] (OnScreenPanel& p) { p.processor.applyFactoryPreset ("Drum Smash"); }, "Factory Preset", true },
+        { "loading a user preset",
+          [] (OnScreenPanel& p)
+          {
+              ASSERT_TRUE (p.processor.saveUserPreset ("Night"));
+              p.setRaw ("mix", 40.0f);
+              ASSERT_TRUE (p.processor.loadUserPreset ("Night"));
+          },
+          "Load User Preset", true },
+        { "loading a user preset that does not exist",
+          [] (OnScreenPanel& p) { ASSERT_FALSE (p.processor.loadUserPreset ("Nowhere")); }, "", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.gesture);
+        OnScreenPanel p;  // an empty history, so the name shown is the one this gesture opened
+        c.perform (p);
+
+        EXPECT_EQ (p.processor.getUndoTransactionNameForTesting(), juce::String (c.stepName));
+        EXPECT_EQ (p.processor.canUndo(), c.recordsStep);
+    }
 }

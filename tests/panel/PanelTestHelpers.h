@@ -82,4 +82,29 @@ namespace PanelTest
             return -1;
         return c.getRed() + 256 * c.getGreen();
     }
+
+    // Whether two images have the same size and the same pixels.
+    inline bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
+    // A copy of an image that keeps only the pixels inside a circle, clear elsewhere.
+    inline juce::Image insideCircle (const juce::Image& image, juce::Point<float> centre, float radius)
+    {
+        juce::Image kept (juce::Image::ARGB, image.getWidth(), image.getHeight(), true);
+        juce::Graphics g (kept);
+        juce::Path circle;
+        circle.addEllipse (juce::Rectangle<float> (2.0f * radius, 2.0f * radius).withCentre (centre));
+        g.reduceClipRegion (circle);
+        g.drawImageAt (image, 0, 0);
+        return kept;
+    }
 }

@@ -147,3 +147,29 @@ TEST (SpriteKnob, FrameOutsideATooSmallSheetDrawsOnlyTicks)
     EXPECT_TRUE (SpriteKnob::sourceRectFor (300, 200, 200, 10, 2000, 6000).isEmpty());
     EXPECT_EQ (SpriteKnob::sourceRectFor (299, 200, 200, 10, 2000, 6000), juce::Rectangle<int> (1800, 5800, 200, 200));
 }
+
+TEST (SpriteKnob, MajorAndMinorTicksInTheirOwnColours)
+{
+    // A 121 × 101 knob has its centre on a pixel's middle, so the top tick (major,
+    // 1.2 wide) covers column 60 and the left one (minor, 1.0 thick) row 50 wholly.
+    SpriteKnob knob;
+    knob.setRange (0.0, 1.0);
+    knob.setSize (121, 101);
+    const auto image = PanelTest::render (knob);
+
+    // The colour as this renderer stores it over a clear pixel.
+    auto asStored = [] (juce::uint32 argb)
+    {
+        juce::Image pixel (juce::Image::ARGB, 1, 1, true);
+        juce::Graphics (pixel).fillAll (juce::Colour (argb));
+        return pixel.getPixelAt (0, 0);
+    };
+
+    auto expectColour = [&] (int x, int y, juce::uint32 argb)
+    {
+        EXPECT_EQ (image.getPixelAt (x, y), asStored (argb)) << x << ", " << y;
+    };
+
+    expectColour (60, 2, 0xa8c8c8c8);   // tick 5, straight above the centre
+    expectColour (13, 50, 0x88c8c8c8);  // tick 2, straight left
+}
