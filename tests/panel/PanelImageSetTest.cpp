@@ -9,6 +9,7 @@
 
 #include <BinaryData.h>
 
+#include "panel/PanelTestHelpers.h"
 #include "panel/VUMeter.h"
 
 #include <memory>
@@ -55,21 +56,6 @@ namespace
     {
         return sheet.getClippedImage ({ frameSize * (index % framesPerRow), frameSize * (index / framesPerRow),
                                         frameSize, frameSize });
-    }
-
-    bool samePixels (const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-
-        const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData db (b, juce::Image::BitmapData::readOnly);
-
-        for (int y = 0; y < a.getHeight(); ++y)
-            if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride)) != 0)
-                return false;
-
-        return true;
     }
 
     float luminance (juce::Colour c)
@@ -221,7 +207,7 @@ TEST_F (PanelImageSetTest, EveryKnobFrameDiffersFromTheNext)
     ASSERT_TRUE (sheet.isValid());
 
     for (int k = 0; k + 1 < knobFrames; ++k)
-        EXPECT_FALSE (samePixels (frameOf (sheet, k, knobFrameSize, knobFramesPerRow),
+        EXPECT_FALSE (PanelTest::samePixels (frameOf (sheet, k, knobFrameSize, knobFramesPerRow),
                                   frameOf (sheet, k + 1, knobFrameSize, knobFramesPerRow)))
             << "frames " << k << " and " << k + 1;
 }
@@ -267,7 +253,7 @@ TEST_F (PanelImageSetTest, EveryMeterFrameDiffersFromTheNextInBothSheets)
         ASSERT_TRUE (sheet.isValid());
 
         for (int k = 0; k + 1 < meterFrames; ++k)
-            EXPECT_FALSE (samePixels (frameOf (sheet, k, meterFrameSize, meterFramesPerRow),
+            EXPECT_FALSE (PanelTest::samePixels (frameOf (sheet, k, meterFrameSize, meterFramesPerRow),
                                       frameOf (sheet, k + 1, meterFrameSize, meterFramesPerRow)))
                 << "frames " << k << " and " << k + 1;
     }
@@ -287,7 +273,7 @@ TEST_F (PanelImageSetTest, LitAndUnlitMeterFramesDifferAndTheLitFaceIsBrighter)
         const auto litFrame = frameOf (lit, k, meterFrameSize, meterFramesPerRow);
         const auto unlitFrame = frameOf (unlit, k, meterFrameSize, meterFramesPerRow);
 
-        ASSERT_FALSE (samePixels (litFrame, unlitFrame)) << "frame " << k;
+        ASSERT_FALSE (PanelTest::samePixels (litFrame, unlitFrame)) << "frame " << k;
         ASSERT_GT (meanLuminance (litFrame, faceCentre), meanLuminance (unlitFrame, faceCentre) + 0.2f) << "frame " << k;
     }
 }
@@ -534,6 +520,6 @@ TEST_F (PanelImageSetTest, LeverFillsItsPictureAndLeavesTheCaptionStripClear)
         }
     }
 
-    EXPECT_FALSE (samePixels (load ("lever_a_off_png"), load ("lever_b_off_png")));
-    EXPECT_FALSE (samePixels (load ("lever_a_on_png"), load ("lever_b_on_png")));
+    EXPECT_FALSE (PanelTest::samePixels (load ("lever_a_off_png"), load ("lever_b_off_png")));
+    EXPECT_FALSE (PanelTest::samePixels (load ("lever_a_on_png"), load ("lever_b_on_png")));
 }
