@@ -23,6 +23,16 @@ namespace
         return kept.isEmpty() ? juce::String ("Preset") : kept;
     }
 
+    // A file copied into the presets folder is listed under its own name, but the
+    // preset operations act on the file a name maps to: "Lead (old)" means
+    // "Lead old.xml". Only a listed name that maps back to its own file may be
+    // loaded, renamed, deleted or replaced through the menu, or the user would
+    // act on a preset they never picked.
+    bool namesItsOwnFile (const juce::String& listedName)
+    {
+        return fileNameOf (listedName) == listedName;
+    }
+
     // Popup sizes follow the bar's height, so the menus scale with the window.
     int menuMinimumWidth (float factor, int barHeight, float floor)
     {
@@ -287,21 +297,21 @@ void MenuBar::handlePresetMenuResult (int result)
     {
         const auto names = presettableProcessor->getUserPresetNames();
         const int i = result - loadUserPresetBaseId;
-        if (i < names.size() && presettableProcessor->loadUserPreset (names[i]))
+        if (i < names.size() && namesItsOwnFile (names[i]) && presettableProcessor->loadUserPreset (names[i]))
             refreshPresetButtonText();
     }
     else if (result >= renameUserPresetBaseId && result <= 7999)
     {
         const auto names = presettableProcessor->getUserPresetNames();
         const int i = result - renameUserPresetBaseId;
-        if (i < names.size())
+        if (i < names.size() && namesItsOwnFile (names[i]))
             showRenamePresetDialog (names[i]);
     }
     else if (result >= deleteUserPresetBaseId && result <= 910000)
     {
         const auto names = presettableProcessor->getUserPresetNames();
         const int i = result - deleteUserPresetBaseId;
-        if (i < names.size())
+        if (i < names.size() && namesItsOwnFile (names[i]))
             confirmDeletePreset (names[i]);
     }
 }
@@ -341,7 +351,8 @@ juce::String MenuBar::findUserPreset (const juce::String& name) const
 
     // Otherwise the name denotes a preset spelled in another case, or one whose file it would land
     // in ("Mix!" for "Mix"), but only when exactly one listed preset matches so: of several, none
-    // is the one the user named.
+    // is the one the user named. A match whose listed name is not its file's is no preset the
+    // flows could move aside either.
     juce::String found;
     for (const auto& candidate : listed)
     {
@@ -354,7 +365,7 @@ juce::String MenuBar::findUserPreset (const juce::String& name) const
         found = candidate;
     }
 
-    return found;
+    return namesItsOwnFile (found) ? found : juce::String();
 }
 
 bool MenuBar::userPresetExists (const juce::String& name) const

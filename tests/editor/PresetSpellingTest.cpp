@@ -202,3 +202,47 @@ TEST_F (PresetSpellingTest, TheCurrentPresetIsTheFileItWasLoadedFrom)
         EXPECT_EQ (processor.getCurrentPresetName(), c.expectedCurrent);
     }
 }
+
+//==============================================================================
+// A file copied in as "Lead (old).xml" is listed as "Lead (old)", a name whose own file would be
+// "Lead old.xml": acting on it through its listed name would load, rename or delete that other preset.
+TEST_F (PresetSpellingTest, AListedNameThatMapsToAnotherFileReachesNoOtherPreset)
+{
+    const Files onDisk { { "Lead (old).xml", 11 }, { "Lead old.xml", 22 } };
+
+    struct Case
+    {
+        const char* what;
+        int baseId;
+        const char* dialogTitle;
+    };
+
+    const Case cases[] = {
+        { "load", MenuBar::loadUserPresetBaseId, "" },
+        { "rename", MenuBar::renameUserPresetBaseId, "Rename Preset" },
+        { "delete", MenuBar::deleteUserPresetBaseId, "Delete Preset?" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        writeFiles (onDisk);
+        setMix (77.0f);
+
+        const auto index = processor.getUserPresetNames().indexOf ("Lead (old)");
+        ASSERT_GE (index, 0);
+        bar.handlePresetMenuResult (c.baseId + index);
+
+        EXPECT_EQ (DialogDriver::waitFor (c.dialogTitle, 300), nullptr);
+        DialogDriver::closeAll();
+        EXPECT_EQ (filesOnDisk(), onDisk);
+        EXPECT_EQ (processor.getCurrentPresetDisplayName(), "Presets *");
+        EXPECT_EQ (processor.parameterTree.getRawParameterValue ("mix")->load(), 77.0f);
+    }
+
+    // Typed in another case, the name matches both listed presets: the save replaces neither.
+    writeFiles (onDisk);
+    bar.saveUserPresetWithOverwritePrompt ("lead (old)");
+    answer ("Overwrite Preset?", true);
+    EXPECT_EQ (filesOnDisk(), (Files { { "Lead (old).xml", 11 }, { "Lead old.xml", 22 }, { "lead old.xml", 77 } }));
+}
