@@ -20,6 +20,7 @@ public:
     juce::File getBaseDirectory() const;
     juce::File getPresetsDirectory() const;
     juce::File getPresetFile (const juce::String& name) const;
+    // False, writing nothing, for a tree whose file the preset reader would refuse.
     bool savePreset (const juce::String& name, const juce::ValueTree& tree);
     juce::StringArray getUserPresetNames() const;
     bool renamePreset (const juce::String& oldName, const juce::String& newName);

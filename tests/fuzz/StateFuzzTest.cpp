@@ -1,7 +1,8 @@
 // Replays host blobs and preset files that are truncated, flipped, mis-sized, deeply
 // nested, huge or mistyped through the fuzz entry point, which aborts the process
 // on any unsound outcome. The corpus is generated from a fixed seed, so a failure
-// reproduces; any input that ever failed is kept under regressions/ and replayed too.
+// reproduces; any input that ever failed is kept under regressions/ and replayed too,
+// as is the corpus under corpus/ that scripts/fuzz grows.
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -255,19 +256,23 @@ TEST (StateFuzz, HostileXmlConstructs)
         feedXml (Bytes (text.begin(), text.end()));
 }
 
-TEST (StateFuzz, RegressionCases)
+TEST (StateFuzz, RegressionsAndCorpus)
 {
-    const auto folder = juce::File (__FILE__).getSiblingFile ("regressions");
-    ASSERT_TRUE (folder.isDirectory());
-
-    int replayed = 0;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.bin"))
+    // Every input that ever failed, and the corpus that scripts/fuzz keeps.
+    for (const auto* folderName : { "regressions", "corpus" })
     {
-        juce::MemoryBlock input;
-        ASSERT_TRUE (file.loadFileAsData (input));
-        SCOPED_TRACE (file.getFileName().toStdString());
-        LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (input.getData()), input.getSize());
-        ++replayed;
+        const auto folder = juce::File (__FILE__).getSiblingFile (folderName);
+        ASSERT_TRUE (folder.isDirectory()) << folderName;
+
+        int replayed = 0;
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
+        {
+            juce::MemoryBlock input;
+            ASSERT_TRUE (file.loadFileAsData (input));
+            SCOPED_TRACE (file.getFileName().toStdString());
+            LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (input.getData()), input.getSize());
+            ++replayed;
+        }
+        EXPECT_GT (replayed, 0) << folderName;
     }
-    EXPECT_GT (replayed, 0);
 }
