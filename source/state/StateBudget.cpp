@@ -78,17 +78,28 @@ bool blobStaysReadable (const juce::ValueTree& fullState, const UntrustedXml::Li
 
 juce::String withoutNonXmlCharacters (const juce::String& text)
 {
-    juce::String kept;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    auto isXmlCharacter = [] (juce::juce_wchar c)
     {
-        const auto c = *p;
-        if (c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd)
-            || (c >= 0x10000 && c <= 0x10ffff))
-            kept += c;
-    }
+        return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd)
+            || (c >= 0x10000 && c <= 0x10ffff);
+    };
 
-    return kept;
+    auto p = text.getCharPointer();
+    while (! p.isEmpty() && isXmlCharacter (*p))
+        ++p;
+
+    if (p.isEmpty())
+        return text;
+
+    // Appending to a juce::String one character at a time is quadratic; a stream is not.
+    juce::MemoryOutputStream kept;
+    kept << juce::String (text.getCharPointer(), p);
+
+    for (; ! p.isEmpty(); ++p)
+        if (isXmlCharacter (*p))
+            kept.appendUTF8Char (*p);
+
+    return kept.toUTF8();
 }
 
 bool presetStaysReadable (const juce::XmlElement& preset, const UntrustedXml::Limits& limits)

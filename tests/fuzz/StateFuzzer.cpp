@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
@@ -122,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto* payload = data + 1;
     const auto payloadSize = size - 1;
     const auto before = processor.createFullState();
+    const auto treeBefore = processor.parameterTree.copyState();
 
     if ((data[0] & 1) == 0)
     {
@@ -147,7 +149,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     checkSound (processor);
-    checkWritesReadBack (processor);
+
+    // What the plug-in writes follows from its state alone: a state the input left as
+    // it was at construction needs checking only once.
+    static bool constructedStateChecked = false;
+    const auto unchanged = processor.createFullState().isEquivalentTo (before)
+                           && processor.parameterTree.copyState().isEquivalentTo (treeBefore);
+    if (! unchanged || ! std::exchange (constructedStateChecked, true))
+        checkWritesReadBack (processor);
+
     return 0;
 }
 
