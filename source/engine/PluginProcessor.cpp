@@ -193,10 +193,37 @@ namespace
     const juce::Identifier paramIdID { "id" };
     const juce::Identifier paramValueID { "value" };
 
+    // The framework's number parser overflows a signed int on an exponent of ten or
+    // more digits; text like that must not reach it (and is no usable number anyway).
+    bool hasOverlongExponent (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            if (*p != 'e' && *p != 'E')
+                continue;
+
+            auto digit = p + 1;
+            if (*digit == '+' || *digit == '-')
+                ++digit;
+            while (*digit == '0')
+                ++digit;
+
+            int digits = 0;
+            for (; *digit >= '0' && *digit <= '9'; ++digit)
+                if (++digits > 9)
+                    return true;
+        }
+
+        return false;
+    }
+
     // A number that survives the trip into a float parameter or size: finite and
     // within float range. Hand-edited states can hold "nan", "inf" or 1e300.
     bool isUsableNumber (const juce::var& v)
     {
+        if (v.isString() && hasOverlongExponent (v.toString()))
+            return false;
+
         const auto d = (double) v;
         return std::isfinite (d) && std::abs (d) <= (double) std::numeric_limits<float>::max();
     }

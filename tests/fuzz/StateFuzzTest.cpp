@@ -199,6 +199,7 @@ TEST (StateFuzz, WrongTypesInAttributes)
 {
     const char* values[] = { "", "abc", "nan", "NaN", "-nan", "inf", "-inf", "1e999", "-1e999", "1e38", "3.5e38",
                              "0x10", "1,5", " 7 ", "true", "false", "-0", "4.9e-324", "99999999999999999999",
+                             "1e2147483648", "1E-00000000009999999999", "5e+4294967296",
                              "&#x1;", "&lt;&gt;", "\xc3\xa9" };
     const char* ids[] = { "input", "ratio", "tubeCharacter", "externalSidechain", "power", "", "noSuch" };
     const char* uiProperties[] = { "uiCurrentPresetName", "uiCurrentPresetIsUser", "uiCurrentPresetModified",
