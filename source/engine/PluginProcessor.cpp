@@ -4,6 +4,7 @@
 #include "editor/PluginEditor.h"
 #include "state/FactoryPresets.h"
 #include "state/FullStateUndoAction.h"
+#include "state/StateBudget.h"
 #include "state/UntrustedXml.h"
 
 #include <cmath>
@@ -195,12 +196,48 @@ namespace
     const juce::Identifier paramIdID { "id" };
     const juce::Identifier paramValueID { "value" };
 
+    // The framework's number parser overflows a signed int on an exponent of ten or
+    // more digits; text like that must not reach it (and is no usable number anyway).
+    bool hasOverlongExponent (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+        {
+            if (*p != 'e' && *p != 'E')
+                continue;
+
+            auto digit = p + 1;
+            if (*digit == '+' || *digit == '-')
+                ++digit;
+            while (*digit == '0')
+                ++digit;
+
+            int digits = 0;
+            for (; *digit >= '0' && *digit <= '9'; ++digit)
+                if (++digits > 9)
+                    return true;
+        }
+
+        return false;
+    }
+
     // A number that survives the trip into a float parameter or size: finite and
     // within float range. Hand-edited states can hold "nan", "inf" or 1e300.
     bool isUsableNumber (const juce::var& v)
     {
+        if (v.isString() && hasOverlongExponent (v.toString()))
+            return false;
+
         const auto d = (double) v;
         return std::isfinite (d) && std::abs (d) <= (double) std::numeric_limits<float>::max();
+    }
+
+    // The last four of the full state's own root properties, in their order.
+    void setModifiedAndSize (juce::ValueTree& state, bool modified, float width, float height, bool sizeSet)
+    {
+        state.setProperty (presetModifiedID, modified, nullptr);
+        state.setProperty (windowWidthID, (double) width, nullptr);
+        state.setProperty (windowHeightID, (double) height, nullptr);
+        state.setProperty (windowSizeSetID, sizeSet, nullptr);
     }
 
     // Holds the framework's processing suspension for one scope, so an early exit
@@ -215,9 +252,13 @@ namespace
 
 void KelvorCompressorAudioProcessor::setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified)
 {
+    // The name goes into blobs and, through restores, into preset files: a control
+    // character pasted into it would make them unreadable XML.
+    const auto storable = StateBudget::withoutNonXmlCharacters (name);
+
     {
         const juce::ScopedLock sl (presetInfoLock);
-        currentPresetName = name.isEmpty() ? juce::String ("Presets") : name;
+        currentPresetName = storable.isEmpty() ? juce::String ("Presets") : storable;
         currentPresetIsUser = isUser;
     }
     currentPresetModified.store (modified);
@@ -239,17 +280,15 @@ juce::ValueTree KelvorCompressorAudioProcessor::createFullState()
         state.setProperty (presetIsUserID, currentPresetIsUser, nullptr);
     }
 
-    state.setProperty (presetModifiedID, currentPresetModified.load(), nullptr);
-    state.setProperty (windowWidthID, (double) savedWindowWidth.load(), nullptr);
-    state.setProperty (windowHeightID, (double) savedWindowHeight.load(), nullptr);
-    state.setProperty (windowSizeSetID, savedWindowSizeSet.load(), nullptr);
+    setModifiedAndSize (state, currentPresetModified.load(), savedWindowWidth.load(), savedWindowHeight.load(),
+                        savedWindowSizeSet.load());
     return state;
 }
 
-void KelvorCompressorAudioProcessor::restoreFullState (const juce::ValueTree& state, bool applyPresetInfo)
+bool KelvorCompressorAudioProcessor::restoreFullState (const juce::ValueTree& state, bool applyPresetInfo)
 {
     if (! state.isValid())
-        return;
+        return false;
 
     // An audio block runs wholly before or wholly after this.
     const juce::ScopedLock sl (getCallbackLock());
@@ -305,6 +344,21 @@ void KelvorCompressorAudioProcessor::restoreFullState (const juce::ValueTree& st
             external.setProperty (paramValueID, 0.0, nullptr);
     }
 
+    // Every later blob holds this tree, with the preset information and size below
+    // and a value on every parameter: take it only if such a blob reads back.
+    auto nextFullState = copy.createCopy();
+    for (auto parameter : nextFullState)
+        if (! parameter.hasProperty (paramValueID))
+            parameter.setProperty (paramValueID, 0.0, nullptr);
+
+    nextFullState.setProperty (presetNameID, applyPresetInfo ? name : getCurrentPresetName(), nullptr);
+    nextFullState.setProperty (presetIsUserID, applyPresetInfo ? isUser : isCurrentPresetUser(), nullptr);
+    setModifiedAndSize (nextFullState, applyPresetInfo ? modified : currentPresetModified.load(), (float) width,
+                        (float) height, sizeSet);
+
+    if (! StateBudget::blobStaysReadable (nextFullState))
+        return false;
+
     isApplyingState.store (true);
     parameterTree.replaceState (copy);
     isApplyingState.store (false);
@@ -322,6 +376,8 @@ void KelvorCompressorAudioProcessor::restoreFullState (const juce::ValueTree& st
     {
         savedWindowSizeSet.store (false);
     }
+
+    return true;
 }
 
 void KelvorCompressorAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -343,7 +399,8 @@ void KelvorCompressorAudioProcessor::setStateInformation (const void* data, int 
     // even where no message loop runs to deliver a posted clear.
     const juce::ScopedLock ul (undoLock);
 
-    restoreFullState (juce::ValueTree::fromXml (*xml), true);
+    if (! restoreFullState (juce::ValueTree::fromXml (*xml), true))
+        return;
 
     undoBeforeState = {};
     undoTransactionOpen = false;
@@ -464,23 +521,29 @@ bool KelvorCompressorAudioProcessor::loadUserPreset (const juce::String& name)
     const auto keptOutput = outputValue != nullptr ? outputValue->load() : 0.0f;
 
     beginUndoTransaction ("Load User Preset");
+    bool loaded = false;
 
     {
         // Blocks rendered meanwhile come out silent instead of half loaded.
         const ScopedProcessingSuspension suspension (*this);
 
-        restoreFullState (tree, false);
+        // A preset too large to keep changes nothing, and the transaction records no step.
+        loaded = restoreFullState (tree, false);
 
-        isApplyingState.store (true);
-        if (auto* output = parameterTree.getParameter (ParameterIDs::output))
-            output->setValueNotifyingHost (output->convertTo0to1 (keptOutput));
-        isApplyingState.store (false);
+        if (loaded)
+        {
+            isApplyingState.store (true);
+            if (auto* output = parameterTree.getParameter (ParameterIDs::output))
+                output->setValueNotifyingHost (output->convertTo0to1 (keptOutput));
+            isApplyingState.store (false);
 
-        setCurrentPresetInfo (name, true, false);
+            setCurrentPresetInfo (name, true, false);
+        }
+
         commitUndoTransactionIfNeeded();
     }
 
-    return true;
+    return loaded;
 }
 
 bool KelvorCompressorAudioProcessor::deleteUserPreset (const juce::String& name)

@@ -56,7 +56,8 @@ public:
 
     // Full state and undo transactions.
     juce::ValueTree createFullState();
-    void restoreFullState (const juce::ValueTree& state, bool applyPresetInfo);
+    // False, with nothing changed, for a state whose blob could not be read back.
+    bool restoreFullState (const juce::ValueTree& state, bool applyPresetInfo);
     void setCurrentPresetInfo (const juce::String& name, bool isUser, bool modified);
     void beginUndoTransaction (const juce::String& name);
     void commitUndoTransactionIfNeeded();

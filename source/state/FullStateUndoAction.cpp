@@ -22,28 +22,21 @@ bool FullStateUndoAction::perform()
             return true;
     }
 
-    if (! afterState.isValid())
-        return false;
-
-    apply (afterState);
-    return true;
+    return afterState.isValid() && apply (afterState);
 }
 
 bool FullStateUndoAction::undo()
 {
-    if (! beforeState.isValid())
-        return false;
-
-    apply (beforeState);
-    return true;
+    return beforeState.isValid() && apply (beforeState);
 }
 
 int FullStateUndoAction::getSizeInUnits() { return 1; }
 
-void FullStateUndoAction::apply (const juce::ValueTree& state)
+bool FullStateUndoAction::apply (const juce::ValueTree& state)
 {
     const auto wasApplying = processor->isApplyingState.load();
     processor->isApplyingState.store (true);
-    processor->restoreFullState (state, true);
+    const auto applied = processor->restoreFullState (state, true);
     processor->isApplyingState.store (wasApplying);
+    return applied;
 }

@@ -21,7 +21,8 @@ public:
     int getSizeInUnits() override;
 
 private:
-    void apply (const juce::ValueTree& state);
+    // False when the processor refused the state (the history then drops its steps).
+    bool apply (const juce::ValueTree& state);
 
     KelvorCompressorAudioProcessor* processor;
     juce::ValueTree beforeState;

@@ -1,4 +1,5 @@
 #include "PresetManager.h"
+#include "StateBudget.h"
 
 #include <cstdlib>
 
@@ -66,8 +67,9 @@ bool PresetManager::savePreset (const juce::String& name, const juce::ValueTree&
     if (! tree.isValid())
         return false;
 
+    // A file that the plug-in could not load again is not written at all.
     const auto xml = tree.createXml();
-    return xml != nullptr && xml->writeTo (file);
+    return xml != nullptr && StateBudget::presetStaysReadable (*xml) && xml->writeTo (file);
 }
 
 juce::StringArray PresetManager::getUserPresetNames() const

@@ -24,6 +24,7 @@ public:
     // ignores case) the same name in another case, or names that differ only in characters
     // a file name drops.
     bool nameTheSameFile (const juce::String& a, const juce::String& b) const;
+    // False, writing nothing, for a tree whose file the preset reader would refuse.
     bool savePreset (const juce::String& name, const juce::ValueTree& tree);
     juce::StringArray getUserPresetNames() const;
     bool renamePreset (const juce::String& oldName, const juce::String& newName);

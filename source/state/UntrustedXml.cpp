@@ -1,5 +1,7 @@
 #include "UntrustedXml.h"
 
+#include <expat.h>
+
 #include <cstring>
 #include <vector>
 
@@ -13,370 +15,156 @@ namespace
 {
     constexpr juce::uint32 stateBlobMagic = 0x21324356;
 
-    bool isSpace (juce::juce_wchar c) noexcept
+    enum class Encoding { utf8, utf16BigEndian, utf16LittleEndian };
+
+    const char* expatName (Encoding encoding) noexcept
     {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+        switch (encoding)
+        {
+            case Encoding::utf16BigEndian:    return "UTF-16BE";
+            case Encoding::utf16LittleEndian: return "UTF-16LE";
+            case Encoding::utf8:              break;
+        }
+        return "UTF-8";
     }
 
-    // The ASCII characters that the framework's parser takes into a tag or attribute
-    // name. Names with other characters are refused rather than second-guessed.
-    bool isNameChar (juce::juce_wchar c) noexcept
-    {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-            || c == '_' || c == '-' || c == ':' || c == '.';
-    }
-
-    int hexValue (juce::juce_wchar c) noexcept
-    {
-        if (c >= '0' && c <= '9') return (int) (c - '0');
-        if (c >= 'a' && c <= 'f') return (int) (c - 'a') + 10;
-        if (c >= 'A' && c <= 'F') return (int) (c - 'A') + 10;
-        return -1;
-    }
-
-    bool isUsableCodePoint (juce::int64 code) noexcept
-    {
-        return code > 0 && code <= 0x10ffff && ! (code >= 0xd800 && code <= 0xdfff);
-    }
-
-    // A flat walk over the decoded characters, following the framework's parser
-    // step by step but accepting only the strict subset described in the header.
-    class Scanner
+    // Builds the element tree from expat's events. Open elements live on a stack of
+    // our own; each one's children are gathered first and linked in when it closes,
+    // since the framework appends a child by walking all the siblings before it.
+    class TreeBuilder
     {
     public:
-        Scanner (std::vector<juce::juce_wchar> textToScan, const Limits& limitsToUse)
-            : text (std::move (textToScan)), limits (limitsToUse) {}
+        explicit TreeBuilder (const Limits& limitsToUse) : limits (limitsToUse) {}
 
-        bool scanDocument()
+        std::unique_ptr<juce::XmlElement> parse (const char* data, size_t size, Encoding encoding)
         {
-            if (! skipMisc())
-                return false;
+            // The encoding is ours to say: the framework never heeds a declaration either.
+            std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)> owner (XML_ParserCreate (expatName (encoding)),
+                                                                                &XML_ParserFree);
+            if (owner == nullptr)
+                return {};
 
-            if (at (pos) != '<' || ! isNameChar (at (pos + 1)))
-                return false; // no root element (a DTD, text or nothing at all)
+            parser = owner.get();
+            XML_SetUserData (parser, this);
+            XML_SetElementHandler (parser, startElement, endElement);
+            XML_SetStartDoctypeDeclHandler (parser, startDoctype);
 
-            std::vector<std::pair<size_t, size_t>> open; // name ranges of the open elements
+            // The document is parsed in one go; a stop at the end of the root element
+            // (see endElement) leaves the rest unread.
+            XML_Parse (parser, data, (int) size, XML_TRUE);
 
-            if (! scanStartTag (open))
-                return false;
+            if (refused)
+                return {};
 
-            while (! open.empty())
-            {
-                const auto c = at (pos);
-
-                if (c == 0)
-                    return false; // unmatched tags
-
-                if (c == '&')
-                {
-                    if (! scanEntity())
-                        return false;
-                    continue;
-                }
-
-                if (c != '<')
-                {
-                    ++pos;
-                    continue;
-                }
-
-                if (const auto skipped = skipMarkup (true); skipped != Skipped::none)
-                {
-                    if (skipped == Skipped::unterminated)
-                        return false;
-                }
-                else if (at (pos + 1) == '/')
-                {
-                    pos += 2;
-                    const auto name = scanName();
-                    if (name.first == name.second || ! sameName (name, open.back()))
-                        return false;
-
-                    skipSpaces();
-                    if (at (pos) != '>')
-                        return false;
-
-                    ++pos;
-                    open.pop_back();
-                }
-                else if (isNameChar (at (pos + 1)))
-                {
-                    if (! scanStartTag (open))
-                        return false;
-                }
-                else
-                {
-                    return false;
-                }
-            }
-
-            // The framework stops reading after the root element; so do we.
-            return true;
+            return std::move (root);
         }
 
     private:
-        juce::juce_wchar at (size_t index) const noexcept { return index < text.size() ? text[index] : 0; }
-
-        bool startsWith (const char* s) const noexcept
+        struct OpenElement
         {
-            for (size_t k = 0; s[k] != 0; ++k)
-                if (at (pos + k) != (juce::juce_wchar) (unsigned char) s[k])
-                    return false;
-            return true;
+            std::unique_ptr<juce::XmlElement> element;
+            std::vector<std::unique_ptr<juce::XmlElement>> children;
+        };
+
+        static TreeBuilder& from (void* userData) { return *static_cast<TreeBuilder*> (userData); }
+
+        void refuse()
+        {
+            refused = true;
+            XML_StopParser (parser, XML_FALSE);
         }
 
-        bool skipPast (const char* terminator) noexcept
+        // Expat may still deliver an event or two after a stop; they are ignored.
+        bool isDone() const noexcept { return refused || root != nullptr; }
+
+        static void XMLCALL startElement (void* userData, const XML_Char* name, const XML_Char** attributes)
         {
-            for (; at (pos) != 0; ++pos)
+            auto& builder = from (userData);
+
+            if (builder.isDone())
+                return;
+
+            int numAttributes = 0;
+            for (auto** a = attributes; *a != nullptr; a += 2)
+                ++numAttributes;
+
+            if ((int) builder.open.size() >= builder.limits.maxDepth
+                || numAttributes > builder.limits.maxAttributesPerElement)
+                return builder.refuse();
+
+            auto element = std::make_unique<juce::XmlElement> (juce::String::fromUTF8 (name));
+
+            // Expat has refused duplicate names, so each call appends.
+            for (auto** a = attributes; *a != nullptr; a += 2)
+                element->setAttribute (juce::Identifier (juce::String::fromUTF8 (a[0])), juce::String::fromUTF8 (a[1]));
+
+            builder.open.push_back ({ std::move (element), {} });
+        }
+
+        static void XMLCALL endElement (void* userData, const XML_Char*)
+        {
+            auto& builder = from (userData);
+
+            if (builder.isDone() || builder.open.empty())
+                return;
+
+            auto closed = std::move (builder.open.back());
+            builder.open.pop_back();
+
+            for (auto i = closed.children.size(); i-- > 0;)
+                closed.element->prependChildElement (closed.children[i].release());
+
+            if (! builder.open.empty())
             {
-                if (startsWith (terminator))
-                {
-                    pos += strlen (terminator);
-                    return true;
-                }
-            }
-            return false;
-        }
-
-        void skipSpaces() noexcept
-        {
-            while (isSpace (at (pos)))
-                ++pos;
-        }
-
-        // White space, comments and processing instructions (the XML declaration
-        // among them) before the root element.
-        bool skipMisc() noexcept
-        {
-            for (;;)
-            {
-                skipSpaces();
-
-                const auto skipped = skipMarkup (false);
-                if (skipped != Skipped::done)
-                    return skipped == Skipped::none;
-            }
-        }
-
-        enum class Skipped { none, done, unterminated };
-
-        // Skips a comment or processing instruction at pos (and, where character data
-        // may stand, a CDATA section) up to its terminator.
-        Skipped skipMarkup (bool allowCData) noexcept
-        {
-            struct Markup { const char* opener; const char* terminator; bool isCData; };
-            static constexpr Markup kinds[] = { { "<!--", "-->", false },
-                                                { "<?", "?>", false },
-                                                { "<![CDATA[", "]]>", true } };
-
-            for (const auto& kind : kinds)
-            {
-                if ((allowCData || ! kind.isCData) && startsWith (kind.opener))
-                {
-                    pos += strlen (kind.opener);
-                    return skipPast (kind.terminator) ? Skipped::done : Skipped::unterminated;
-                }
+                builder.open.back().children.push_back (std::move (closed.element));
+                return;
             }
 
-            return Skipped::none;
+            // The framework's parser reads no further than the root element either.
+            builder.root = std::move (closed.element);
+            XML_StopParser (builder.parser, XML_FALSE);
         }
 
-        std::pair<size_t, size_t> scanName() noexcept
+        // No document type declaration: no entities of our own, no external ones,
+        // no default attributes.
+        static void XMLCALL startDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
         {
-            const auto start = pos;
-            while (isNameChar (at (pos)))
-                ++pos;
-
-            // A non-ASCII character straight after a name might belong to it for the
-            // framework; refuse instead of guessing.
-            if (at (pos) >= 0x80)
-                return { start, start };
-
-            return { start, pos };
+            from (userData).refuse();
         }
 
-        bool sameName (std::pair<size_t, size_t> a, std::pair<size_t, size_t> b) const noexcept
-        {
-            if (a.second - a.first != b.second - b.first)
-                return false;
-            for (size_t k = 0; k < a.second - a.first; ++k)
-                if (text[a.first + k] != text[b.first + k])
-                    return false;
-            return true;
-        }
-
-        // At '<' followed by a name character: the tag with its attributes. An element
-        // with content is pushed on `open`.
-        bool scanStartTag (std::vector<std::pair<size_t, size_t>>& open)
-        {
-            if (++elementCount > limits.maxElements)
-                return false;
-
-            ++pos;
-            const auto name = scanName();
-            if (name.first == name.second)
-                return false;
-
-            int attributes = 0;
-
-            for (;;)
-            {
-                const auto c = at (pos);
-
-                if (isSpace (c))
-                {
-                    skipSpaces();
-                    continue;
-                }
-
-                if (c == '/' && at (pos + 1) == '>')
-                {
-                    pos += 2;
-                    return true;
-                }
-
-                if (c == '>')
-                {
-                    ++pos;
-                    open.push_back (name);
-                    return (int) open.size() <= limits.maxDepth;
-                }
-
-                if (! isNameChar (c))
-                    return false;
-
-                if (++attributes > limits.maxAttributesPerElement)
-                    return false;
-
-                const auto attributeName = scanName();
-                if (attributeName.first == attributeName.second)
-                    return false;
-
-                skipSpaces();
-                if (at (pos) != '=')
-                    return false;
-
-                ++pos;
-                skipSpaces();
-
-                const auto quote = at (pos);
-                if (quote != '"' && quote != '\'')
-                    return false;
-
-                ++pos;
-
-                for (;;)
-                {
-                    const auto v = at (pos);
-
-                    if (v == 0)
-                        return false; // unmatched quotes
-
-                    if (v == quote)
-                    {
-                        ++pos;
-                        break;
-                    }
-
-                    if (v == '&')
-                    {
-                        if (! scanEntity())
-                            return false;
-                    }
-                    else
-                    {
-                        ++pos;
-                    }
-                }
-            }
-        }
-
-        // At '&': only the five predefined entities and character references, each
-        // closed by ';' the way the framework reads them.
-        bool scanEntity() noexcept
-        {
-            ++pos;
-
-            for (auto* named : { "amp;", "quot;", "apos;", "lt;", "gt;" })
-            {
-                const auto length = strlen (named);
-                size_t k = 0;
-
-                while (k < length
-                       && juce::CharacterFunctions::toLowerCase (at (pos + k)) == (juce::juce_wchar) named[k])
-                    ++k;
-
-                if (k == length)
-                {
-                    pos += length;
-                    return true;
-                }
-            }
-
-            if (at (pos) != '#')
-                return false;
-
-            ++pos;
-            juce::int64 code = 0;
-            int digits = 0;
-
-            if (at (pos) == 'x' || at (pos) == 'X')
-            {
-                ++pos;
-                for (; hexValue (at (pos)) >= 0; ++pos)
-                {
-                    if (++digits > 8)
-                        return false;
-                    code = code * 16 + hexValue (at (pos));
-                }
-            }
-            else
-            {
-                for (; at (pos) >= '0' && at (pos) <= '9'; ++pos)
-                {
-                    if (++digits > 12)
-                        return false;
-                    code = code * 10 + (at (pos) - '0');
-                }
-            }
-
-            if (digits == 0 || at (pos) != ';' || ! isUsableCodePoint (code))
-                return false;
-
-            ++pos;
-            return true;
-        }
-
-        const std::vector<juce::juce_wchar> text;
         const Limits limits;
-        size_t pos = 0;
-        int elementCount = 0;
+        XML_Parser parser = nullptr;
+        std::vector<OpenElement> open;
+        std::unique_ptr<juce::XmlElement> root;
+        bool refused = false;
     };
 
-    // The characters exactly as the framework's parser will see them: decoded with
-    // the same UTF-8 reader, ending at the first zero.
-    std::vector<juce::juce_wchar> decode (const juce::String& text)
+    // The text ends at its first zero character, as a juce::String made from it would.
+    size_t lengthUpToZero (const char* data, size_t size, Encoding encoding) noexcept
     {
-        std::vector<juce::juce_wchar> chars;
-        chars.reserve ((size_t) text.getNumBytesAsUTF8());
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        if (encoding == Encoding::utf8)
         {
-            const auto c = p.getAndAdvance();
-            if (c == 0)
-                break;
-            chars.push_back (c);
+            const auto* zero = static_cast<const char*> (std::memchr (data, 0, size));
+            return zero != nullptr ? (size_t) (zero - data) : size;
         }
 
-        return chars;
+        size_t n = 0;
+        while (n + 1 < size && (data[n] != 0 || data[n + 1] != 0))
+            n += 2;
+        return n;
     }
 
-    void removeTextElements (juce::XmlElement& element)
+    std::unique_ptr<juce::XmlElement> parseEncoded (const char* data, size_t size, Encoding encoding, const Limits& limits)
     {
-        element.deleteAllTextElements();
+        if (data == nullptr)
+            return {};
 
-        for (auto* child : element.getChildIterator())
-            removeTextElements (*child);
+        size = lengthUpToZero (data, size, encoding);
+
+        if (size > limits.maxTextBytes)
+            return {};
+
+        return TreeBuilder (limits).parse (data, size, encoding);
     }
 
     bool isRegularFile (const juce::File& file)
@@ -388,27 +176,16 @@ namespace
         return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG (info.st_mode);
        #endif
     }
+
+    bool startsWith (const juce::uint8* data, size_t size, std::initializer_list<juce::uint8> mark) noexcept
+    {
+        return size >= mark.size() && std::equal (mark.begin(), mark.end(), data);
+    }
 }
 
-bool isSafeToParse (const juce::String& text, const Limits& limits)
+std::unique_ptr<juce::XmlElement> parseText (const void* utf8, size_t numBytes, const Limits& limits)
 {
-    if ((size_t) text.getNumBytesAsUTF8() > limits.maxTextBytes)
-        return false;
-
-    return Scanner (decode (text), limits).scanDocument();
-}
-
-std::unique_ptr<juce::XmlElement> parse (const juce::String& text, const Limits& limits)
-{
-    if (! isSafeToParse (text, limits))
-        return {};
-
-    auto xml = juce::parseXML (text);
-
-    if (xml != nullptr)
-        removeTextElements (*xml);
-
-    return xml;
+    return parseEncoded (static_cast<const char*> (utf8), numBytes, Encoding::utf8, limits);
 }
 
 std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes, const Limits& limits)
@@ -426,17 +203,7 @@ std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBy
     if (storedLength <= 0)
         return {};
 
-    const auto length = (size_t) juce::jmin (sizeInBytes - 8, storedLength);
-
-    if (length > limits.maxTextBytes)
-        return {};
-
-    // A zero-padded copy, so that no decoding of a character cut off by the end of
-    // the blob can read the host's memory beyond it. Reading stops at the first zero.
-    juce::HeapBlock<char> copy (length + 4, true);
-    std::memcpy (copy.get(), bytes + 8, length);
-    const juce::String text (juce::CharPointer_UTF8 (copy.get()), juce::CharPointer_UTF8 (copy.get() + length));
-    return parse (text, limits);
+    return parseText (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, storedLength), limits);
 }
 
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, const Limits& limits)
@@ -454,23 +221,21 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, const Limit
 
     const auto size = data.getDataSize();
 
-    if (size > limits.maxTextBytes || size <= 2)
+    if (size > limits.maxTextBytes)
         return {};
 
-    // Zero padding after the text, as for blobs; `size` stays the text's length.
-    data.writeRepeatedByte (0, 4);
+    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
+    const auto* text = reinterpret_cast<const char*> (bytes);
 
-    const auto* bytes = static_cast<const char*> (data.getData());
+    if (startsWith (bytes, size, { 0xfe, 0xff }))
+        return parseEncoded (text + 2, (size - 2) & ~(size_t) 1, Encoding::utf16BigEndian, limits);
 
-    if (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
-        || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes))
-        return parse (juce::String::createStringFromData (bytes, (int) size), limits);
+    if (startsWith (bytes, size, { 0xff, 0xfe }))
+        return parseEncoded (text + 2, (size - 2) & ~(size_t) 1, Encoding::utf16LittleEndian, limits);
 
-    auto start = bytes;
-    if (juce::CharPointer_UTF8::isByteOrderMark (bytes))
-        start += 3;
+    if (startsWith (bytes, size, { 0xef, 0xbb, 0xbf }))
+        return parseEncoded (text + 3, size - 3, Encoding::utf8, limits);
 
-    const juce::String text (juce::CharPointer_UTF8 (start), juce::CharPointer_UTF8 (bytes + size));
-    return parse (text, limits);
+    return parseEncoded (text, size, Encoding::utf8, limits);
 }
 }

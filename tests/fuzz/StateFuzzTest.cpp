@@ -1,7 +1,8 @@
 // Replays host blobs and preset files that are truncated, flipped, mis-sized, deeply
 // nested, huge or mistyped through the fuzz entry point, which aborts the process
 // on any unsound outcome. The corpus is generated from a fixed seed, so a failure
-// reproduces; any input that ever failed is kept under regressions/ and replayed too.
+// reproduces; any input that ever failed is kept under regressions/ and replayed too,
+// as is the corpus under corpus/ that scripts/fuzz grows.
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -198,6 +199,7 @@ TEST (StateFuzz, WrongTypesInAttributes)
 {
     const char* values[] = { "", "abc", "nan", "NaN", "-nan", "inf", "-inf", "1e999", "-1e999", "1e38", "3.5e38",
                              "0x10", "1,5", " 7 ", "true", "false", "-0", "4.9e-324", "99999999999999999999",
+                             "1e2147483648", "1E-00000000009999999999", "5e+4294967296",
                              "&#x1;", "&lt;&gt;", "\xc3\xa9" };
     const char* ids[] = { "input", "ratio", "tubeCharacter", "externalSidechain", "power", "", "noSuch" };
     const char* uiProperties[] = { "uiCurrentPresetName", "uiCurrentPresetIsUser", "uiCurrentPresetModified",
@@ -255,19 +257,23 @@ TEST (StateFuzz, HostileXmlConstructs)
         feedXml (Bytes (text.begin(), text.end()));
 }
 
-TEST (StateFuzz, RegressionCases)
+TEST (StateFuzz, RegressionsAndCorpus)
 {
-    const auto folder = juce::File (__FILE__).getSiblingFile ("regressions");
-    ASSERT_TRUE (folder.isDirectory());
-
-    int replayed = 0;
-    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*.bin"))
+    // Every input that ever failed, and the corpus that scripts/fuzz keeps.
+    for (const auto* folderName : { "regressions", "corpus" })
     {
-        juce::MemoryBlock input;
-        ASSERT_TRUE (file.loadFileAsData (input));
-        SCOPED_TRACE (file.getFileName().toStdString());
-        LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (input.getData()), input.getSize());
-        ++replayed;
+        const auto folder = juce::File (__FILE__).getSiblingFile (folderName);
+        ASSERT_TRUE (folder.isDirectory()) << folderName;
+
+        int replayed = 0;
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
+        {
+            juce::MemoryBlock input;
+            ASSERT_TRUE (file.loadFileAsData (input));
+            SCOPED_TRACE (file.getFileName().toStdString());
+            LLVMFuzzerTestOneInput (static_cast<const uint8_t*> (input.getData()), input.getSize());
+            ++replayed;
+        }
+        EXPECT_GT (replayed, 0) << folderName;
     }
-    EXPECT_GT (replayed, 0);
 }

@@ -4,8 +4,9 @@
 // The first byte picks the road (even: a host blob, odd: a preset file), the rest is
 // the blob or the file. After each input the plug-in must still be sound: every
 // parameter finite and in range, a current preset with a name, a remembered size
-// that is a number, a state blob that reads back, audio that stays finite, and,
-// where the input was refused, a state exactly as before.
+// that is a number, audio that stays finite, and, where the input was refused, a
+// state exactly as before. And whatever it then writes, it reads back: its blob, and
+// a preset saved from its state, restore into a new instance unchanged.
 //
 // The test build replays a generated corpus through this function (StateFuzzTest);
 // with clang and -DKELVOR_FUZZER=ON, tests/CMakeLists.txt builds it as a libFuzzer
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
@@ -60,11 +62,6 @@ namespace
         check (std::isfinite (processor.savedWindowHeight.load()), "the remembered height is not a number");
         check (! processor.isSuspended(), "processing was left suspended");
 
-        juce::MemoryBlock blob;
-        processor.getStateInformation (blob);
-        check (juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize()) != nullptr,
-               "the state no longer writes a readable blob");
-
         juce::AudioBuffer<float> buffer (processor.getTotalNumInputChannels(), 32);
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
@@ -77,6 +74,40 @@ namespace
         for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
             for (int i = 0; i < buffer.getNumSamples(); ++i)
                 check (std::isfinite (buffer.getSample (ch, i)), "audio became a non-finite number");
+    }
+
+    void checkWritesReadBack (KelvorCompressorAudioProcessor& processor)
+    {
+        juce::MemoryBlock blob;
+        processor.getStateInformation (blob);
+        check (UntrustedXml::parseStateBlob (blob.getData(), (int) blob.getSize()) != nullptr,
+               "the plug-in refuses its own blob");
+
+        KelvorCompressorAudioProcessor fromBlob;
+        fromBlob.setStateInformation (blob.getData(), (int) blob.getSize());
+        check (fromBlob.createFullState().isEquivalentTo (processor.createFullState()),
+               "the plug-in's own blob restores another state");
+
+        // Saving may refuse a state whose file would be too large; what it writes must load.
+        if (! processor.saveUserPreset ("Closure"))
+            return;
+
+        KelvorCompressorAudioProcessor fromPreset;
+        const auto keptOutput = fromPreset.parameterTree.getRawParameterValue (ParameterIDs::output)->load();
+        check (fromPreset.loadUserPreset ("Closure"), "the plug-in cannot load a preset it saved");
+        check (fromPreset.parameterTree.getRawParameterValue (ParameterIDs::output)->load() == keptOutput,
+               "a preset load changed the output level");
+
+        // Apart from the output level, all comes from the file (the preset's name too).
+        const auto loaded = fromPreset.createFullState();
+        auto expected = processor.createFullState();
+        expected.getChildWithProperty ("id", ParameterIDs::output)
+            .copyPropertiesFrom (loaded.getChildWithProperty ("id", ParameterIDs::output), nullptr);
+        check (loaded.isEquivalentTo (expected), "a preset the plug-in saved loads another state");
+
+        PresetManager files;
+        files.setAppInfo (AppInfo {});
+        files.getPresetFile ("Closure").deleteFile();
     }
 }
 
@@ -92,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const auto* payload = data + 1;
     const auto payloadSize = size - 1;
     const auto before = processor.createFullState();
+    const auto treeBefore = processor.parameterTree.copyState();
 
     if ((data[0] & 1) == 0)
     {
@@ -117,6 +149,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     }
 
     checkSound (processor);
+
+    // What the plug-in writes follows from its state alone: a state the input left as
+    // it was at construction needs checking only once.
+    static bool constructedStateChecked = false;
+    const auto unchanged = processor.createFullState().isEquivalentTo (before)
+                           && processor.parameterTree.copyState().isEquivalentTo (treeBefore);
+    if (! unchanged || ! std::exchange (constructedStateChecked, true))
+        checkWritesReadBack (processor);
+
     return 0;
 }
 

@@ -1,101 +1,298 @@
-#include <gtest/gtest.h>
-#include <juce_data_structures/juce_data_structures.h>
+#include "StateTestSupport.h"
 
 #include "state/UntrustedXml.h"
 
+#include <string>
+#include <vector>
+
+using namespace StateTest;
+
 namespace
 {
-    juce::String nested (int depth)
+    using Bytes = std::string;
+
+    Bytes bytesOf (const juce::String& text) { return Bytes (text.toRawUTF8(), text.getNumBytesAsUTF8()); }
+
+    Bytes bytesOf (const juce::MemoryBlock& block) { return Bytes (static_cast<const char*> (block.getData()), block.getSize()); }
+
+    // The text in UTF-16 after a byte-order mark, as an editor on another system saves it.
+    Bytes utf16 (const juce::String& text, bool bigEndian)
     {
-        return juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth);
+        Bytes out (bigEndian ? "\xfe\xff" : "\xff\xfe");
+        const auto units = text.toUTF16();
+        for (auto* unit = reinterpret_cast<const juce::uint16*> (units.getAddress()); *unit != 0; ++unit)
+        {
+            const char high = (char) (*unit >> 8), low = (char) (*unit & 0xff);
+            out += bigEndian ? high : low;
+            out += bigEndian ? low : high;
+        }
+        return out;
+    }
+
+    // The framework reads a 16-bit file unit by unit, so characters beyond U+FFFF come
+    // apart there; only files without them read the same.
+    bool fitsInSixteenBits (const juce::String& text)
+    {
+        for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+            if (*p > 0xffff)
+                return false;
+        return true;
+    }
+
+    Bytes blobAround (const Bytes& text)
+    {
+        return bytesOf (makeBlob (juce::String::fromUTF8 (text.data(), (int) text.size())));
+    }
+
+    // A file of exactly these bytes, for as long as the object lives.
+    struct FileOf
+    {
+        explicit FileOf (const Bytes& bytes) { file.getFile().replaceWithData (bytes.data(), bytes.size()); }
+        const juce::File& get() const { return file.getFile(); }
+        juce::TemporaryFile file { ".xml" };
+    };
+
+    std::unique_ptr<juce::XmlElement> readFile (const Bytes& bytes, const UntrustedXml::Limits& limits = {})
+    {
+        return UntrustedXml::parseFile (FileOf (bytes).get(), limits);
+    }
+
+    std::unique_ptr<juce::XmlElement> readText (const Bytes& text, const UntrustedXml::Limits& limits = {})
+    {
+        return UntrustedXml::parseText (text.data(), text.size(), limits);
+    }
+
+    // The framework's parser keeps text elements; a ValueTree has no place for them.
+    void removeTextElements (juce::XmlElement& element)
+    {
+        element.deleteAllTextElements();
+        for (auto* child : element.getChildIterator())
+            removeTextElements (*child);
+    }
+
+    void expectSameTree (std::unique_ptr<juce::XmlElement> ours, std::unique_ptr<juce::XmlElement> framework)
+    {
+        ASSERT_NE (framework, nullptr);
+        ASSERT_NE (ours, nullptr);
+        removeTextElements (*framework);
+        EXPECT_TRUE (ours->isEquivalentTo (framework.get(), false))
+            << ours->toString() << "\n---\n" << framework->toString();
+    }
+
+    // Trees whose XML holds everything the framework's writer escapes or wraps.
+    std::vector<juce::ValueTree> awkwardTrees()
+    {
+        const juce::String awkward[] = {
+            "plain", "", " lead and trail ", "quote \" apostrophe ' amp & lt < gt >", "tab\tnewline\nreturn\r\nend",
+            juce::String::fromUTF8 ("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x9b \xef\xbf\xbd"),
+            "]]> --> ?> <!-- <![CDATA[ &amp; &#65;", juce::String::repeatedString ("long value ", 40),
+        };
+
+        juce::ValueTree root ("PARAMETERS");
+        int n = 0;
+        for (const auto& text : awkward)
+        {
+            root.setProperty ("p" + juce::String (n++), text, nullptr);
+            juce::ValueTree child ("PARAM");
+            child.setProperty ("id", text, nullptr);
+            child.setProperty ("value", -1.0e-7 * n, nullptr);
+            child.appendChild (juce::ValueTree ("inner").setProperty ("x", text, nullptr), nullptr);
+            root.appendChild (child, nullptr);
+        }
+        root.setProperty ("data", juce::var (juce::MemoryBlock ("\0\1\2binary", 9)), nullptr);
+
+        KelvorCompressorAudioProcessor processor;
+        makeDistinctive (processor);
+        processor.setCurrentPresetInfo (juce::String::fromUTF8 ("Caf\xc3\xa9 & <Bus> \"1\""), true, false);
+
+        return { root, juce::ValueTree ("empty"), processor.createFullState(), processor.parameterTree.copyState() };
     }
 }
 
-TEST (UntrustedXml, AcceptsEverythingTheFrameworkWritesForAValueTree)
+TEST (UntrustedXml, ReadsWhatTheFrameworkWritesAsTheFrameworkDoes)
 {
-    const juce::String awkward[] = {
-        "plain", "", " lead and trail ", "quote \" apostrophe ' amp & lt < gt >", "tab\tnewline\nreturn\r",
-        juce::String::fromUTF8 ("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\x9b"), juce::String::charToString (1),
-        "]]> --> ?> <!-- <![CDATA[",
-    };
-
-    juce::ValueTree root ("PARAMETERS");
-    int n = 0;
-    for (const auto& text : awkward)
+    for (const auto& tree : awkwardTrees())
     {
-        root.setProperty ("p" + juce::String (n++), text, nullptr);
-        juce::ValueTree child ("PARAM");
-        child.setProperty ("id", text, nullptr);
-        child.setProperty ("value", -1.0e-7 * n, nullptr);
-        child.appendChild (juce::ValueTree ("inner").setProperty ("x", text, nullptr), nullptr);
-        root.appendChild (child, nullptr);
+        const auto xml = tree.createXml();
+        SCOPED_TRACE (tree.getType().toString().toStdString());
+
+        // State blobs, as the plug-in writes them, against the framework's blob reader.
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (*xml, blob);
+        expectSameTree (UntrustedXml::parseStateBlob (blob.getData(), (int) blob.getSize()),
+                        juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize()));
+
+        // Preset files in the default format (CRLF, indented, wrapped) and others the
+        // framework writes, in UTF-8 with and without a mark and in both UTF-16 orders.
+        auto lfOnly = juce::XmlElement::TextFormat();
+        lfOnly.newLineChars = "\n";
+        for (const auto& format : { juce::XmlElement::TextFormat(), juce::XmlElement::TextFormat().singleLine(),
+                                    juce::XmlElement::TextFormat().withoutHeader(), lfOnly })
+        {
+            const auto text = xml->toString (format);
+            std::vector<Bytes> files { bytesOf (text), "\xef\xbb\xbf" + bytesOf (text) };
+            if (fitsInSixteenBits (text))
+                files.insert (files.end(), { utf16 (text, false), utf16 (text, true) });
+
+            for (const auto& file : files)
+            {
+                const FileOf written (file);
+                expectSameTree (UntrustedXml::parseFile (written.get()), juce::parseXML (written.get()));
+            }
+        }
     }
+}
 
-    for (const auto& format : { juce::XmlElement::TextFormat(), juce::XmlElement::TextFormat().singleLine() })
+TEST (UntrustedXml, KeepsElementsAndAttributesOnlyAndStopsAfterTheRoot)
+{
+    const auto xml = readText ("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><!-- c -->\n"
+                               "<a x='1' y=\"&lt;\xc3\xa9&#x1F39B;\"> text <b/><![CDATA[<c/>]]><?pi?><!-- d --></a>"
+                               "junk after the root <<< \xff");
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "a");
+    EXPECT_EQ (xml->getNumAttributes(), 2);
+    EXPECT_EQ (xml->getStringAttribute ("y"), juce::String::fromUTF8 ("<\xc3\xa9\xf0\x9f\x8e\x9b")); // declared encoding ignored
+    ASSERT_EQ (xml->getNumChildElements(), 1);
+    EXPECT_EQ (xml->getChildElement (0)->getTagName(), "b");
+    EXPECT_EQ (xml->getChildElement (0)->getNumChildElements(), 0);
+
+    // Text ends at the first zero byte, wherever the document stands then.
+    EXPECT_NE (readText (Bytes ("<a/>\0<", 6)), nullptr);
+    EXPECT_EQ (readText (Bytes ("<a>\0</a>", 8)), nullptr);
+}
+
+TEST (UntrustedXml, Utf16FilesAreReadWholeUpToAZeroUnitAndAnOddByteIsIgnored)
+{
+    const auto text = juce::String::fromUTF8 ("<a v=\"\xf0\x9f\x8e\x9b \xc3\xa9\"/>");
+
+    for (bool bigEndian : { false, true })
     {
-        const auto text = root.createXml()->toString (format);
-        const auto xml = UntrustedXml::parse (text);
-        ASSERT_NE (xml, nullptr) << text;
-        EXPECT_TRUE (juce::ValueTree::fromXml (*xml).isEquivalentTo (root));
+        const auto file = utf16 (text, bigEndian);
+
+        // A character outside the 16-bit range arrives whole, not as two halves.
+        const auto xml = readFile (file);
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getStringAttribute ("v"), juce::String::fromUTF8 ("\xf0\x9f\x8e\x9b \xc3\xa9"));
+
+        EXPECT_NE (readFile (file + "x"), nullptr);
+        EXPECT_NE (readFile (file + Bytes ("\0\0<", 3)), nullptr);
+        EXPECT_EQ (readFile (file.substr (0, file.size() - 3)), nullptr); // cut inside the last character
     }
 }
 
 TEST (UntrustedXml, Limits)
 {
-    UntrustedXml::Limits limits;
-    EXPECT_TRUE (UntrustedXml::isSafeToParse (nested (limits.maxDepth)));
-    EXPECT_FALSE (UntrustedXml::isSafeToParse (nested (limits.maxDepth + 1)));
+    auto nested = [] (int depth)
+    {
+        return bytesOf (juce::String::repeatedString ("<a>", depth) + juce::String::repeatedString ("</a>", depth));
+    };
 
-    // Self-closing elements at the deepest level add no depth.
-    EXPECT_TRUE (UntrustedXml::isSafeToParse (juce::String::repeatedString ("<a>", limits.maxDepth) + "<b/>"
-                                              + juce::String::repeatedString ("</a>", limits.maxDepth)));
+    auto withAttributes = [] (int count)
+    {
+        Bytes text ("<a");
+        for (int i = 0; i < count; ++i)
+            text += " n" + std::to_string (i) + "=''";
+        return text + "/>";
+    };
 
-    limits.maxElements = 3;
-    EXPECT_TRUE (UntrustedXml::isSafeToParse ("<a><b/><c/></a>", limits));
-    EXPECT_FALSE (UntrustedXml::isSafeToParse ("<a><b/><c/><d/></a>", limits));
+    const UntrustedXml::Limits limits;
+    EXPECT_NE (readText (nested (limits.maxDepth)), nullptr);
+    EXPECT_EQ (readText (nested (limits.maxDepth + 1)), nullptr);
+    EXPECT_NE (readText (withAttributes (limits.maxAttributesPerElement)), nullptr);
+    EXPECT_EQ (readText (withAttributes (limits.maxAttributesPerElement + 1)), nullptr);
 
-    limits.maxAttributesPerElement = 2;
-    EXPECT_TRUE (UntrustedXml::isSafeToParse ("<a x='1' y='2'><b x='1' y='2'/></a>", limits));
-    EXPECT_FALSE (UntrustedXml::isSafeToParse ("<a x='1' y='2' z='3'/>", limits));
+    // Any number of elements within the size: the tree is built in linear time.
+    Bytes manySiblings ("<a>");
+    for (int i = 0; i < 200000; ++i)
+        manySiblings += "<b/>";
+    const auto wide = readText (manySiblings + "</a>");
+    ASSERT_NE (wide, nullptr);
+    EXPECT_EQ (wide->getNumChildElements(), 200000);
 
-    limits.maxTextBytes = 10;
-    EXPECT_TRUE (UntrustedXml::isSafeToParse ("<a x='1'/>", limits));
-    EXPECT_FALSE (UntrustedXml::isSafeToParse ("<a x='12'/>", limits));
+    UntrustedXml::Limits small;
+    small.maxTextBytes = 10;
+    EXPECT_NE (readText ("<a x='1'/>", small), nullptr);
+    EXPECT_EQ (readText ("<a x='12'/>", small), nullptr);
+    EXPECT_NE (readText (Bytes ("<a x='1'/>\0 and more", 20), small), nullptr);
+    EXPECT_NE (readFile ("<a x='1'/>", small), nullptr);
+    EXPECT_EQ (readFile ("<a x='1'/> ", small), nullptr); // a file counts whole
+    EXPECT_EQ (UntrustedXml::parseStateBlob (makeBlob ("<a x='12'/>").getData(), 20, small), nullptr);
 }
 
-TEST (UntrustedXml, AcceptsOrdinaryXmlAndStopsAfterTheRoot)
+TEST (UntrustedXml, RefusesBadInputWithoutReadingPastIt)
 {
-    const char* accepted[] = {
-        "<a/>",
-        "  \r\n<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- note --><?pi x?>\n<a/>",
-        "<a x = 'single' y=\"double\"z=\"no space\"/>",
-        "<a>text &amp; &LT; &#65; &#x1F39B; <![CDATA[<not an element>]]><!-- c --><?pi?> more</a >",
-        "<a><b></b></a>trailing text the parser never reads <<<",
-        "<ns:a.b-c_d/>",
-        "\xc0\xbc" "a/>",                              // an overlong '<' is a '<' to the framework too
+    using namespace std::string_literals;
+    const Bytes refused[] = {
+        ""s, "   "s, "text"s, "<?xml version=\"1.0\"?>"s, "<a>"s, "<a><b></a>"s, "<a></b>"s, "< a/>"s, "<a x=1/>"s,
+        "<a x/>"s, "<a x='1' x='2'/>"s, "<a x='<'/>"s, "<a>&</a>"s, "<a>&e;</a>"s, "<a>&AMP;</a>"s, "<a>&#0;</a>"s,
+        "<a>&#1;</a>"s, "<a>&#xD800;</a>"s, "<a>&#x110000;</a>"s, "<a>&#xFFFE;</a>"s, "<a x='&#x"s, "<a x='&#x41'/>"s,
+        "  <?xml version=\"1.0\"?><a/>"s,                      // the declaration must come first
+        // Document type declarations, with or without entities: none is accepted.
+        "<!DOCTYPE a><a/>"s,
+        "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>"s,
+        "<!DOCTYPE a [<!ENTITY a \"aaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;\">"
+        "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;\">]><a x='&d;&d;&d;&d;'>&d;&d;&d;&d;</a>"s,
+        "<!DOCTYPE a SYSTEM \"/dev/zero\"><a/>"s,
+        "<!DOCTYPE a [<!ENTITY e SYSTEM \"/etc/passwd\">]><a>&e;</a>"s,
+        "<!DOCTYPE a [<!ENTITY % p SYSTEM \"/etc/passwd\"> %p;]><a/>"s,
+        "<!DOCTYPE a [<!ATTLIST a x CDATA \"added\">]><a/>"s,
+        // Broken UTF-8: bad lead bytes, cut sequences, overlong forms, surrogates, beyond U+10FFFF.
+        "<a x='\xff'/>"s, "<a x='\xfc\x80\x80\x80\x80\x80'/>"s, "<a\xff/>"s, "<?xml version=\"1.0\" \xff?><a/>"s,
+        "<a x='\xe2\x82'/>"s, "<a x='\xe2\x82"s, "<a>\xc3"s, "\xc0\xbc" "a/>"s, "<a x='\xc0\xbc'/>"s, "<a x='\xe0\x80\xbc'/>"s,
+        "<a x='\xed\xa0\x80'/>"s, "<a x='\xed\xbf\xbf'/>"s, "<a x='\xf4\x90\x80\x80'/>"s,
+        "<a x='\x01'/>"s, "<\xc3\xa9/\xc3>"s,
     };
-    for (auto* text : accepted)
-        EXPECT_TRUE (UntrustedXml::isSafeToParse (juce::String::fromUTF8 (text))) << text;
+
+    for (const auto& text : refused)
+    {
+        SCOPED_TRACE (juce::String::fromUTF8 (text.data(), (int) text.size()).toStdString());
+        EXPECT_EQ (readText (text), nullptr);
+        EXPECT_EQ (readFile (text), nullptr);
+        const auto blob = blobAround (text);
+        EXPECT_EQ (UntrustedXml::parseStateBlob (blob.data(), (int) blob.size()), nullptr);
+    }
+
+    // 16-bit files: odd lengths, lone surrogates, a cut pair, a mark and nothing more.
+    const Bytes refusedFiles[] = {
+        "\xff\xfe"s, "\xfe\xff"s, "\xff\xfe<"s, "\xfe\xff\x00"s,
+        "\xff\xfe<\0a\0 \0x\0=\0'\0\x00\xd8'\0/\0>\0"s,                 // lone high surrogate
+        "\xfe\xff\0<\0a\0 \0x\0=\0'\xdc\x00\0'\0/\0>"s,                 // lone low surrogate
+        "\xff\xfe<\0a\0 \0x\0=\0'\0\x3c\xd8"s,                          // file ends inside a pair
+        "\xff\xfe\x00\x00<\0a\0/\0>\0"s,                                // zero unit first: nothing left
+    };
+    for (const auto& file : refusedFiles)
+        EXPECT_EQ (readFile (file), nullptr) << juce::String::toHexString (file.data(), (int) file.size());
+
+    // Not a regular file, or none at all.
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    EXPECT_EQ (UntrustedXml::parseFile (folder), nullptr);
+    EXPECT_EQ (UntrustedXml::parseFile (juce::File ("/dev/zero")), nullptr);
+    EXPECT_EQ (UntrustedXml::parseFile (folder.getChildFile ("no such file.xml")), nullptr);
 }
 
-TEST (UntrustedXml, RefusesWhatTheFrameworkParsesUnsafelyOrUnexpectedly)
+TEST (UntrustedXml, FuzzFindingsAreRefused)
 {
-    const char* refused[] = {
-        "", "   ", "text", "<?xml version=\"1.0\"?>",
-        "<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>",  // DTDs and their entities
-        "<a>&e;</a>", "<a>&<b/>;</a>", "<a>&amp</a>", "<a>&#;</a>", "<a>&#x;</a>", "<a x='&#x41'/>",
-        "<a x='&#x",                                   // the framework reads past the end here
-        "<a>&#0;</a>", "<a>&#xD800;</a>", "<a>&#x110000;</a>", "<a>&#1234567890123;</a>", "<a>&#x123456789;</a>",
-        "<a>", "<a><b></a>", "<a></b>", "<a x='1>", "<a x=1/>", "<a x/>", "< a/>", "<a / >",
-        "<a <!-- c --> x='1'/>", "<a><!-- open</a>", "<a><![CDATA[open</a>", "<a><?open</a>", "<a><!x></a>",
-        "\xc3\xa9<a/>", "<a\xc3\xa9/>", "<a\xc2\xa0/>", "<a x\xc3\xa9='1'/>",
-    };
-    for (auto* text : refused)
-        EXPECT_FALSE (UntrustedXml::isSafeToParse (juce::String::fromUTF8 (text))) << text;
+    // Inputs on which the framework's own parser read past the end of the text; the
+    // first byte says which reader the fuzzer fed (even: blob, odd: preset file).
+    const auto folder = juce::File (__FILE__).getParentDirectory().getSiblingFile ("fuzz").getChildFile ("regressions");
+    int checked = 0;
 
-    // An overlong '<' inside text starts an element for the framework: counted as one.
-    const auto overlong = juce::String (juce::CharPointer_UTF8 ("<a>\xc0\xbc" "b></a>"));
-    EXPECT_FALSE (UntrustedXml::isSafeToParse (overlong));
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, false, "*-overread*.bin"))
+    {
+        juce::MemoryBlock input;
+        ASSERT_TRUE (file.loadFileAsData (input));
+        ASSERT_GT (input.getSize(), 1u);
+        const Bytes payload (static_cast<const char*> (input.getData()) + 1, input.getSize() - 1);
+        SCOPED_TRACE (file.getFileName().toStdString());
+
+        if ((static_cast<const juce::uint8*> (input.getData())[0] & 1) == 0)
+            EXPECT_EQ (UntrustedXml::parseStateBlob (payload.data(), (int) payload.size()), nullptr);
+        else
+            EXPECT_EQ (readFile (payload), nullptr);
+        ++checked;
+    }
+
+    EXPECT_EQ (checked, 4);
 }
 
 TEST (UntrustedXml, StateBlobHeader)
@@ -113,6 +310,9 @@ TEST (UntrustedXml, StateBlobHeader)
     EXPECT_NE (UntrustedXml::parseStateBlob (good.getData(), (int) good.getSize()), nullptr);
     EXPECT_EQ (UntrustedXml::parseStateBlob (good.getData(), 8), nullptr);
     EXPECT_EQ (UntrustedXml::parseStateBlob (nullptr, 100), nullptr);
+
+    const auto wrongMagic = blob (0x21324357, 4, "<a/>", 5);
+    EXPECT_EQ (UntrustedXml::parseStateBlob (wrongMagic.getData(), (int) wrongMagic.getSize()), nullptr);
 
     const auto noZero = blob (0x21324356, 1000, "<a/>", 4); // length past the end, no trailing zero
     EXPECT_NE (UntrustedXml::parseStateBlob (noZero.getData(), (int) noZero.getSize()), nullptr);
