@@ -10,6 +10,29 @@
 namespace
 {
     const juce::String triangle = juce::String::fromUTF8 ("  \xe2\x96\xbe");
+
+    // Colours as hexadecimal ARGB text, so a failure shows which colour it saw.
+    const std::string outline = "ff384452", focusedOutline = "ff4eff24", background = "ff161c22";
+
+    // The field's edge pixels: the middle of each side, then one pixel further in
+    // on the left.
+    struct EdgePixels
+    {
+        std::string left, top, right, bottom, insideLeft;
+    };
+
+    std::string hexAt (const juce::Image& image, int x, int y)
+    {
+        return juce::String::toHexString (image.getPixelAt (x, y).getARGB()).paddedLeft ('0', 8).toStdString();
+    }
+
+    EdgePixels edgePixelsOf (juce::TextEditor& field)
+    {
+        const auto image = field.createComponentSnapshot (field.getLocalBounds(), true, 1.0f);
+        const auto w = image.getWidth(), h = image.getHeight();
+        return { hexAt (image, 0, h / 2), hexAt (image, w / 2, 0), hexAt (image, w - 1, h / 2),
+                 hexAt (image, w / 2, h - 1), hexAt (image, 1, h / 2) };
+    }
 }
 
 class PresetDialogTest : public TemporarySettingsFolder
@@ -578,4 +601,63 @@ TEST_F (PresetDialogTest, ADialogIsCutToASmallHost)
     bar.centerDialogInWindow (dialog);
     EXPECT_EQ (dialog.getWidth(), 300);
     EXPECT_EQ (dialog.getHeight(), 175) << "a low dialog is made 175 pixels high";
+}
+
+//==============================================================================
+// The name field of the save and rename dialogs, as the user sees it: a full
+// outline in the dialog's own colours, bright while the field has the focus.
+TEST_F (PresetDialogTest, TheNameFieldIsOutlinedInTheDialogColoursFocusedAndNot)
+{
+    processor.userNames = { "Lead" };
+
+    struct Case
+    {
+        const char* title;
+        std::function<void (MenuBar&)> open;
+    };
+
+    const Case cases[] {
+        { "Save Preset", [] (MenuBar& b) { b.saveButton.onClick(); } },
+        { "Rename Preset", [] (MenuBar& b) { b.showRenamePresetDialog ("Lead"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        c.open (bar);
+        auto* dialog = DialogDriver::waitFor (c.title);
+        ASSERT_NE (dialog, nullptr);
+        auto* field = dialog->getTextEditor ("presetName");
+        ASSERT_NE (field, nullptr);
+
+        // The dialog opens with the focus in the field, ready for typing; then the focus leaves it.
+        ASSERT_TRUE (pumpMessagesUntil ([field] { return field->hasKeyboardFocus (true); }));
+
+        struct Look
+        {
+            const char* state;
+            std::string edge, insideLeft;
+        };
+
+        const Look looks[] = {
+            { "focused (two pixels wide)", focusedOutline, focusedOutline },
+            { "unfocused (one pixel wide)", outline, background },
+        };
+
+        for (const auto& look : looks)
+        {
+            SCOPED_TRACE (look.state);
+            const auto pixels = edgePixelsOf (*field);
+            EXPECT_EQ (pixels.left, look.edge);
+            EXPECT_EQ (pixels.top, look.edge);
+            EXPECT_EQ (pixels.right, look.edge);
+            EXPECT_EQ (pixels.bottom, look.edge);
+            EXPECT_EQ (pixels.insideLeft, look.insideLeft);
+
+            field->giveAwayKeyboardFocus();
+            ASSERT_FALSE (field->hasKeyboardFocus (true));
+        }
+
+        ASSERT_TRUE (DialogDriver::pressEscape (*dialog));
+    }
 }
