@@ -3,6 +3,30 @@
 
 #include <cstdlib>
 
+namespace
+{
+    // Writes beside the target and then moves over it, as the framework writes XML to a
+    // file, so a failed write leaves any earlier file as it was.
+    bool replaceWholeFile (const juce::File& file, const juce::MemoryBlock& content)
+    {
+        juce::TemporaryFile temporary (file);
+
+        {
+            juce::FileOutputStream out (temporary.getFile());
+
+            if (! out.openedOk() || ! out.write (content.getData(), content.getSize()))
+                return false;
+
+            out.flush();
+
+            if (out.getStatus().failed())
+                return false;
+        }
+
+        return temporary.overwriteTargetFileWithTemporary();
+    }
+}
+
 void PresetManager::setAppInfo (const AppInfo& info) { appInfo = info; }
 
 juce::File PresetManager::getUserDataRoot()
@@ -69,7 +93,8 @@ bool PresetManager::savePreset (const juce::String& name, const juce::ValueTree&
 
     // A file that the plug-in could not load again is not written at all.
     const auto xml = tree.createXml();
-    return xml != nullptr && StateBudget::presetStaysReadable (*xml) && xml->writeTo (file);
+    const auto text = xml != nullptr ? StateBudget::readablePresetFile (*xml) : std::nullopt;
+    return text.has_value() && replaceWholeFile (file, *text);
 }
 
 juce::StringArray PresetManager::getUserPresetNames() const

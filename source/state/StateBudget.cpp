@@ -1,34 +1,10 @@
 #include "StateBudget.h"
 #include "ByteCountingStream.h"
 
-#include <utility>
-#include <vector>
-
 namespace StateBudget
 {
 namespace
 {
-    // Nesting and attribute counts within the reader's limits, walked without recursion.
-    // `Node` is a handle to an element: a ValueTree or a pointer to an XmlElement.
-    template <typename Node, typename NumAttributes, typename ForEachChild>
-    bool shapeFits (Node root, const UntrustedXml::Limits& limits, NumAttributes numAttributes, ForEachChild forEachChild)
-    {
-        std::vector<std::pair<Node, int>> pending { { root, 1 } };
-
-        while (! pending.empty())
-        {
-            const auto [node, depth] = pending.back();
-            pending.pop_back();
-
-            if (depth > limits.maxDepth || numAttributes (node) > limits.maxAttributesPerElement)
-                return false;
-
-            forEachChild (node, [&pending, childDepth = depth + 1] (Node child) { pending.push_back ({ child, childDepth }); });
-        }
-
-        return true;
-    }
-
     // How far the values of one element fall short of the allowance, in characters.
     size_t shortfall (const juce::ValueTree& element)
     {
@@ -43,11 +19,9 @@ namespace
         return missing;
     }
 
-    juce::int64 writtenSize (const juce::XmlElement& xml, const juce::XmlElement::TextFormat& format)
+    bool readsBackAs (const juce::XmlElement& original, const std::unique_ptr<juce::XmlElement>& read)
     {
-        ByteCountingStream counter;
-        xml.writeTo (counter, format);
-        return counter.getPosition();
+        return read != nullptr && read->isEquivalentTo (&original, false);
     }
 }
 
@@ -56,24 +30,19 @@ bool blobStaysReadable (const juce::ValueTree& fullState, const UntrustedXml::Li
     if (! fullState.isValid())
         return false;
 
-    const auto fits = shapeFits (fullState, limits,
-                                 [] (const juce::ValueTree& v) { return v.getNumProperties(); },
-                                 [] (const juce::ValueTree& v, auto&& visit)
-                                 {
-                                     for (const auto& child : v)
-                                         visit (child);
-                                 });
-    if (! fits)
-        return false;
+    const auto xml = fullState.createXml();
+    ByteCountingStream text (limits.maxTextBytes);
+    xml->writeTo (text, juce::XmlElement::TextFormat().singleLine()); // as the blob holds it
 
-    auto measure = shortfall (fullState);
+    auto measure = (size_t) text.getPosition() + shortfall (fullState);
     for (const auto& parameter : fullState)
         measure += shortfall (parameter);
 
-    const auto xml = fullState.createXml();
-    measure += (size_t) writtenSize (*xml, juce::XmlElement::TextFormat().singleLine());
+    if (measure + reserveBytes > limits.maxTextBytes)
+        return false;
 
-    return measure + reserveBytes <= limits.maxTextBytes;
+    const auto& kept = text.getKept();
+    return readsBackAs (*xml, UntrustedXml::parseText (kept.getData(), kept.getDataSize(), limits));
 }
 
 juce::String withoutNonXmlCharacters (const juce::String& text)
@@ -102,16 +71,15 @@ juce::String withoutNonXmlCharacters (const juce::String& text)
     return kept.toUTF8();
 }
 
-bool presetStaysReadable (const juce::XmlElement& preset, const UntrustedXml::Limits& limits)
+std::optional<juce::MemoryBlock> readablePresetFile (const juce::XmlElement& preset, const UntrustedXml::Limits& limits)
 {
-    const auto fits = shapeFits (&preset, limits,
-                                 [] (const juce::XmlElement* e) { return e->getNumAttributes(); },
-                                 [] (const juce::XmlElement* e, auto&& visit)
-                                 {
-                                     for (const auto* child : e->getChildIterator())
-                                         visit (child);
-                                 });
+    ByteCountingStream file (limits.maxTextBytes);
+    preset.writeTo (file, {});
+    const auto& kept = file.getKept();
 
-    return fits && (juce::uint64) writtenSize (preset, {}) <= (juce::uint64) limits.maxTextBytes;
+    if (! file.keptAll() || ! readsBackAs (preset, UntrustedXml::parsePresetText (kept.getData(), kept.getDataSize(), limits)))
+        return std::nullopt;
+
+    return kept.getMemoryBlock();
 }
 }

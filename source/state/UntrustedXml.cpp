@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #if ! JUCE_WINDOWS
@@ -15,19 +16,6 @@ namespace
 {
     constexpr juce::uint32 stateBlobMagic = 0x21324356;
 
-    enum class Encoding { utf8, utf16BigEndian, utf16LittleEndian };
-
-    const char* expatName (Encoding encoding) noexcept
-    {
-        switch (encoding)
-        {
-            case Encoding::utf16BigEndian:    return "UTF-16BE";
-            case Encoding::utf16LittleEndian: return "UTF-16LE";
-            case Encoding::utf8:              break;
-        }
-        return "UTF-8";
-    }
-
     // Builds the element tree from expat's events. Open elements live on a stack of
     // our own; each one's children are gathered first and linked in when it closes,
     // since the framework appends a child by walking all the siblings before it.
@@ -36,10 +24,10 @@ namespace
     public:
         explicit TreeBuilder (const Limits& limitsToUse) : limits (limitsToUse) {}
 
-        std::unique_ptr<juce::XmlElement> parse (const char* data, size_t size, Encoding encoding)
+        std::unique_ptr<juce::XmlElement> parse (const char* utf8, size_t size)
         {
             // The encoding is ours to say: the framework never heeds a declaration either.
-            std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)> owner (XML_ParserCreate (expatName (encoding)),
+            std::unique_ptr<XML_ParserStruct, decltype (&XML_ParserFree)> owner (XML_ParserCreate ("UTF-8"),
                                                                                 &XML_ParserFree);
             if (owner == nullptr)
                 return {};
@@ -51,7 +39,7 @@ namespace
 
             // The document is parsed in one go; a stop at the end of the root element
             // (see endElement) leaves the rest unread.
-            XML_Parse (parser, data, (int) size, XML_TRUE);
+            XML_Parse (parser, utf8, (int) size, XML_TRUE);
 
             if (refused)
                 return {};
@@ -139,32 +127,71 @@ namespace
         bool refused = false;
     };
 
-    // The text ends at its first zero character, as a juce::String made from it would.
-    size_t lengthUpToZero (const char* data, size_t size, Encoding encoding) noexcept
+    // Expat does not read every name character alike in UTF-16 and in UTF-8 (U+00AA,
+    // for one, is a name character only in UTF-16), while the plug-in writes UTF-8
+    // alone. So 16-bit text is turned into UTF-8 first and read by the one set of
+    // rules, or a preset could be taken whose state the plug-in then could not read
+    // back. The text ends at its first zero unit; a surrogate pair becomes its one
+    // character, and a lone surrogate keeps the three-byte form that UTF-8 forbids, so
+    // the reader refuses it where it stands, as it would in UTF-16.
+    std::string utf8FromUtf16 (const juce::uint8* data, size_t numBytes, bool bigEndian)
     {
-        if (encoding == Encoding::utf8)
+        auto unitAt = [data, bigEndian] (size_t i)
         {
-            const auto* zero = static_cast<const char*> (std::memchr (data, 0, size));
-            return zero != nullptr ? (size_t) (zero - data) : size;
+            const auto first = (juce::uint32) data[i], second = (juce::uint32) data[i + 1];
+            return bigEndian ? (first << 8) | second : (second << 8) | first;
+        };
+
+        auto isHigh = [] (juce::uint32 u) { return u >= 0xd800 && u <= 0xdbff; };
+        auto isLow  = [] (juce::uint32 u) { return u >= 0xdc00 && u <= 0xdfff; };
+
+        std::string utf8;
+        utf8.reserve (numBytes / 2 * 3);
+
+        auto append = [&utf8] (juce::uint32 c)
+        {
+            if (c < 0x80)
+            {
+                utf8 += (char) c;
+            }
+            else if (c < 0x800)
+            {
+                utf8 += (char) (0xc0 | (c >> 6));
+                utf8 += (char) (0x80 | (c & 0x3f));
+            }
+            else if (c < 0x10000)
+            {
+                utf8 += (char) (0xe0 | (c >> 12));
+                utf8 += (char) (0x80 | ((c >> 6) & 0x3f));
+                utf8 += (char) (0x80 | (c & 0x3f));
+            }
+            else
+            {
+                utf8 += (char) (0xf0 | (c >> 18));
+                utf8 += (char) (0x80 | ((c >> 12) & 0x3f));
+                utf8 += (char) (0x80 | ((c >> 6) & 0x3f));
+                utf8 += (char) (0x80 | (c & 0x3f));
+            }
+        };
+
+        for (size_t i = 0; i + 1 < numBytes; i += 2)
+        {
+            const auto unit = unitAt (i);
+
+            if (unit == 0)
+                break;
+
+            if (isHigh (unit) && i + 3 < numBytes && isLow (unitAt (i + 2)))
+            {
+                append (0x10000 + ((unit - 0xd800) << 10) + (unitAt (i + 2) - 0xdc00));
+                i += 2;
+                continue;
+            }
+
+            append (unit);
         }
 
-        size_t n = 0;
-        while (n + 1 < size && (data[n] != 0 || data[n + 1] != 0))
-            n += 2;
-        return n;
-    }
-
-    std::unique_ptr<juce::XmlElement> parseEncoded (const char* data, size_t size, Encoding encoding, const Limits& limits)
-    {
-        if (data == nullptr)
-            return {};
-
-        size = lengthUpToZero (data, size, encoding);
-
-        if (size > limits.maxTextBytes)
-            return {};
-
-        return TreeBuilder (limits).parse (data, size, encoding);
+        return utf8;
     }
 
     bool isRegularFile (const juce::File& file)
@@ -185,7 +212,19 @@ namespace
 
 std::unique_ptr<juce::XmlElement> parseText (const void* utf8, size_t numBytes, const Limits& limits)
 {
-    return parseEncoded (static_cast<const char*> (utf8), numBytes, Encoding::utf8, limits);
+    if (utf8 == nullptr)
+        return {};
+
+    const auto* text = static_cast<const char*> (utf8);
+
+    // The text ends at its first zero byte, as a juce::String made from it would.
+    if (const auto* zero = static_cast<const char*> (std::memchr (text, 0, numBytes)))
+        numBytes = (size_t) (zero - text);
+
+    if (numBytes > limits.maxTextBytes)
+        return {};
+
+    return TreeBuilder (limits).parse (text, numBytes);
 }
 
 std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes, const Limits& limits)
@@ -206,6 +245,26 @@ std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBy
     return parseText (bytes + 8, (size_t) juce::jmin (sizeInBytes - 8, storedLength), limits);
 }
 
+std::unique_ptr<juce::XmlElement> parsePresetText (const void* data, size_t numBytes, const Limits& limits)
+{
+    if (data == nullptr || numBytes > limits.maxTextBytes)
+        return {};
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+
+    // A 16-bit file after its byte-order mark; an odd last byte is ignored.
+    if (startsWith (bytes, numBytes, { 0xfe, 0xff }) || startsWith (bytes, numBytes, { 0xff, 0xfe }))
+    {
+        const auto utf8 = utf8FromUtf16 (bytes + 2, numBytes - 2, bytes[0] == 0xfe);
+        return parseText (utf8.data(), utf8.size(), limits);
+    }
+
+    if (startsWith (bytes, numBytes, { 0xef, 0xbb, 0xbf }))
+        return parseText (bytes + 3, numBytes - 3, limits);
+
+    return parseText (bytes, numBytes, limits);
+}
+
 std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, const Limits& limits)
 {
     if (! isRegularFile (file))
@@ -219,23 +278,6 @@ std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, const Limit
     juce::MemoryOutputStream data;
     data.writeFromInputStream (in, (juce::int64) limits.maxTextBytes + 1);
 
-    const auto size = data.getDataSize();
-
-    if (size > limits.maxTextBytes)
-        return {};
-
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-    const auto* text = reinterpret_cast<const char*> (bytes);
-
-    if (startsWith (bytes, size, { 0xfe, 0xff }))
-        return parseEncoded (text + 2, (size - 2) & ~(size_t) 1, Encoding::utf16BigEndian, limits);
-
-    if (startsWith (bytes, size, { 0xff, 0xfe }))
-        return parseEncoded (text + 2, (size - 2) & ~(size_t) 1, Encoding::utf16LittleEndian, limits);
-
-    if (startsWith (bytes, size, { 0xef, 0xbb, 0xbf }))
-        return parseEncoded (text + 3, size - 3, Encoding::utf8, limits);
-
-    return parseEncoded (text, size, Encoding::utf8, limits);
+    return parsePresetText (data.getData(), data.getDataSize(), limits);
 }
 }

@@ -32,9 +32,13 @@ namespace UntrustedXml
     // byte), read by the same header rules as the framework's getXmlFromBinary.
     std::unique_ptr<juce::XmlElement> parseStateBlob (const void* data, int sizeInBytes, const Limits& limits = {});
 
-    // The whole of a preset file as one XML document, with the framework's handling of
-    // byte-order marks: UTF-16 after a 16-bit mark (an odd last byte is ignored),
-    // otherwise UTF-8 with or without its mark. Anything but a regular file, or one
-    // larger than the text limit, yields nullptr.
+    // The bytes of a preset file as one XML document, with the framework's handling of
+    // byte-order marks: UTF-16 after a 16-bit mark (an odd last byte is ignored), read
+    // as the same text in UTF-8 would be; otherwise UTF-8 with or without its mark.
+    // More bytes than the text limit yield nullptr.
+    std::unique_ptr<juce::XmlElement> parsePresetText (const void* data, size_t numBytes, const Limits& limits = {});
+
+    // A preset file, read as parsePresetText reads its bytes. Anything but a regular
+    // file yields nullptr.
     std::unique_ptr<juce::XmlElement> parseFile (const juce::File& file, const Limits& limits = {});
 }

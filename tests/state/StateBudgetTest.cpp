@@ -3,6 +3,8 @@
 #include "state/StateBudget.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace StateTest;
 
@@ -192,26 +194,131 @@ TEST (StateBudget, ShortValuesCountAsTheAllowanceSoThePluginsOwnValuesNeverTipTh
     EXPECT_LE (blob.getSize() + StateBudget::reserveBytes, UntrustedXml::Limits().maxTextBytes + 9);
 }
 
-TEST (StateBudget, PresetsAreMeasuredAsWritten)
+TEST (StateBudget, PresetsAreReadBackAsWritten)
 {
     auto xml = freshFullState().createXml();
-    const auto size = (size_t) xml->toString().getNumBytesAsUTF8();
+    const auto text = xml->toString(); // the framework's default text format
+    const auto size = (size_t) text.getNumBytesAsUTF8();
+
+    const auto file = StateBudget::readablePresetFile (*xml);
+    ASSERT_TRUE (file.has_value());
+    EXPECT_EQ (file->toString(), text);
 
     UntrustedXml::Limits limits;
     limits.maxTextBytes = size;
-    EXPECT_TRUE (StateBudget::presetStaysReadable (*xml, limits));
+    EXPECT_TRUE (StateBudget::readablePresetFile (*xml, limits).has_value());
     limits.maxTextBytes = size - 1;
-    EXPECT_FALSE (StateBudget::presetStaysReadable (*xml, limits));
+    EXPECT_FALSE (StateBudget::readablePresetFile (*xml, limits).has_value());
 
     limits = {};
     limits.maxAttributesPerElement = 6;
-    EXPECT_TRUE (StateBudget::presetStaysReadable (*xml, limits));
+    EXPECT_TRUE (StateBudget::readablePresetFile (*xml, limits).has_value());
     xml->setAttribute ("seventh", 7);
-    EXPECT_FALSE (StateBudget::presetStaysReadable (*xml, limits));
+    EXPECT_FALSE (StateBudget::readablePresetFile (*xml, limits).has_value());
 
     limits = {};
     limits.maxDepth = 2;
-    EXPECT_TRUE (StateBudget::presetStaysReadable (*xml, limits));
+    EXPECT_TRUE (StateBudget::readablePresetFile (*xml, limits).has_value());
     xml->getChildElement (0)->createNewChildElement ("third");
-    EXPECT_FALSE (StateBudget::presetStaysReadable (*xml, limits));
+    EXPECT_FALSE (StateBudget::readablePresetFile (*xml, limits).has_value());
+}
+
+namespace
+{
+    // Names the reader refuses in UTF-8 (U+00AA, U+00B5 and U+00BA are name characters
+    // only to expat's UTF-16 reading), or in any encoding.
+    const char* const namesNotReadBack[] = { "x\xc2\xaa", "x\xc2\xb5y", "\xc2\xba", "1x", "a b", "x=" };
+
+    // A full state carrying a name in each place a restore keeps one: a root property,
+    // a property and an element inside a parameter (copied with it).
+    std::vector<std::pair<const char*, juce::ValueTree>> statesNaming (const juce::String& name)
+    {
+        auto inRoot = freshFullState();
+        inRoot.setProperty (name, 1, nullptr);
+
+        auto onParameter = freshFullState();
+        onParameter.getChildWithProperty ("id", "mix").setProperty (name, 1, nullptr);
+
+        auto insideParameter = freshFullState();
+        insideParameter.getChildWithProperty ("id", "mix").appendChild (juce::ValueTree (name), nullptr);
+
+        return { { "root property", inRoot }, { "parameter property", onParameter }, { "element in a parameter", insideParameter } };
+    }
+}
+
+TEST (StateBudget, AStateIsTakenOnlyIfItsBlobReadsBackWhateverItsSize)
+{
+    for (const auto* name : namesNotReadBack)
+    {
+        for (const auto& [place, state] : statesNaming (juce::String::fromUTF8 (name)))
+        {
+            SCOPED_TRACE (std::string (name) + " as " + place);
+            EXPECT_FALSE (StateBudget::blobStaysReadable (state));
+
+            // Undo and redo restore states that no parser made: refused as a whole.
+            KelvorCompressorAudioProcessor processor;
+            makeDistinctive (processor);
+            const auto before = observe (processor);
+            const auto treeBefore = processor.parameterTree.copyState();
+
+            EXPECT_FALSE (processor.restoreFullState (state, true));
+            EXPECT_EQ (observe (processor), before);
+            EXPECT_TRUE (processor.parameterTree.copyState().isEquivalentTo (treeBefore));
+        }
+    }
+
+    EXPECT_TRUE (StateBudget::blobStaysReadable (statesNaming ("fine").front().second));
+}
+
+TEST (StateBudget, APresetFileThatWouldNotReadBackIsNotWritten)
+{
+    for (const auto* name : namesNotReadBack)
+    {
+        SCOPED_TRACE (name);
+        auto preset = freshFullState();
+        preset.getChildWithProperty ("id", "mix").appendChild (juce::ValueTree (juce::String::fromUTF8 (name)), nullptr);
+        EXPECT_FALSE (StateBudget::readablePresetFile (*preset.createXml()).has_value());
+    }
+}
+
+// Found by fuzzing: expat reads U+00AA as a name character in a UTF-16 document and not
+// in UTF-8. A 16-bit preset file with such a name loaded, and the plug-in then wrote
+// its state as UTF-8 that every later instance refused: a reopened project came back
+// at the defaults. Whatever the encoding, the file is now refused with nothing changed.
+TEST (StateBudget, APresetWithANameOnlyUtf16WouldAcceptIsRefusedInEveryEncoding)
+{
+    const FreshUserFolder folder;
+    folder.presetsFolder().createDirectory();
+
+    const char* documents[] = {
+        "<PARAMETERS x\xc2\xaa=\"1\"/>",                                                       // the smallest
+        "<PARAMETERS><PARAM id=\"mix\" value=\"50\"><b\xc2\xb5/></PARAM></PARAMETERS>",           // an element kept with a parameter
+        "<PARAMETERS><P\xc2\xbaRAM id=\"mix\" value=\"50\"/></PARAMETERS>",                      // a parameter element's own name
+        "<PARAMETERS><PARAM id=\"mix\" value=\"50\" v\xc2\xaa=\"1\"/></PARAMETERS>",              // a parameter's attribute
+    };
+
+    for (const auto* document : documents)
+    {
+        const auto text = juce::String::fromUTF8 (document);
+        const std::pair<const char*, std::string> files[] = {
+            { "UTF-16LE", utf16File (text, false) },
+            { "UTF-16BE", utf16File (text, true) },
+            { "UTF-8 with a mark", "\xef\xbb\xbf" + text.toStdString() },
+        };
+
+        for (const auto& [encoding, bytes] : files)
+        {
+            SCOPED_TRACE (std::string (encoding) + ": " + document);
+            ASSERT_TRUE (folder.presetsFolder().getChildFile ("Odd.xml").replaceWithData (bytes.data(), bytes.size()));
+
+            KelvorCompressorAudioProcessor processor;
+            makeDistinctive (processor);
+            const auto before = observe (processor);
+
+            EXPECT_FALSE (processor.loadUserPreset ("Odd"));
+            EXPECT_EQ (observe (processor), before);
+            EXPECT_FALSE (processor.canUndo());
+            expectWritesReadBack (processor);
+        }
+    }
 }

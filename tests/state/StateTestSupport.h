@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <string>
 
 #include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
@@ -161,5 +162,20 @@ namespace StateTest
     inline void restore (KelvorCompressorAudioProcessor& p, const juce::MemoryBlock& blob)
     {
         p.setStateInformation (blob.getData(), (int) blob.getSize());
+    }
+
+    // The bytes of a text file as an editor on another system may save it: UTF-16 after
+    // its byte-order mark, in either order.
+    inline std::string utf16File (const juce::String& text, bool bigEndian)
+    {
+        std::string out (bigEndian ? "\xfe\xff" : "\xff\xfe");
+        const auto units = text.toUTF16();
+        for (auto* unit = reinterpret_cast<const juce::uint16*> (units.getAddress()); *unit != 0; ++unit)
+        {
+            const char high = (char) (*unit >> 8), low = (char) (*unit & 0xff);
+            out += bigEndian ? high : low;
+            out += bigEndian ? low : high;
+        }
+        return out;
     }
 }

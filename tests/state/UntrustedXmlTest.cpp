@@ -15,20 +15,6 @@ namespace
 
     Bytes bytesOf (const juce::MemoryBlock& block) { return Bytes (static_cast<const char*> (block.getData()), block.getSize()); }
 
-    // The text in UTF-16 after a byte-order mark, as an editor on another system saves it.
-    Bytes utf16 (const juce::String& text, bool bigEndian)
-    {
-        Bytes out (bigEndian ? "\xfe\xff" : "\xff\xfe");
-        const auto units = text.toUTF16();
-        for (auto* unit = reinterpret_cast<const juce::uint16*> (units.getAddress()); *unit != 0; ++unit)
-        {
-            const char high = (char) (*unit >> 8), low = (char) (*unit & 0xff);
-            out += bigEndian ? high : low;
-            out += bigEndian ? low : high;
-        }
-        return out;
-    }
-
     // The framework reads a 16-bit file unit by unit, so characters beyond U+FFFF come
     // apart there; only files without them read the same.
     bool fitsInSixteenBits (const juce::String& text)
@@ -132,7 +118,7 @@ TEST (UntrustedXml, ReadsWhatTheFrameworkWritesAsTheFrameworkDoes)
             const auto text = xml->toString (format);
             std::vector<Bytes> files { bytesOf (text), "\xef\xbb\xbf" + bytesOf (text) };
             if (fitsInSixteenBits (text))
-                files.insert (files.end(), { utf16 (text, false), utf16 (text, true) });
+                files.insert (files.end(), { utf16File (text, false), utf16File (text, true) });
 
             for (const auto& file : files)
             {
@@ -167,7 +153,7 @@ TEST (UntrustedXml, Utf16FilesAreReadWholeUpToAZeroUnitAndAnOddByteIsIgnored)
 
     for (bool bigEndian : { false, true })
     {
-        const auto file = utf16 (text, bigEndian);
+        const auto file = utf16File (text, bigEndian);
 
         // A character outside the 16-bit range arrives whole, not as two halves.
         const auto xml = readFile (file);
@@ -178,6 +164,51 @@ TEST (UntrustedXml, Utf16FilesAreReadWholeUpToAZeroUnitAndAnOddByteIsIgnored)
         EXPECT_NE (readFile (file + Bytes ("\0\0<", 3)), nullptr);
         EXPECT_EQ (readFile (file.substr (0, file.size() - 3)), nullptr); // cut inside the last character
     }
+}
+
+TEST (UntrustedXml, EveryCharacterReadsAlikeInUtf8AndInBothUtf16Orders)
+{
+    // One reading for every way in: a 16-bit preset file is taken exactly when the same
+    // text in UTF-8, as a blob holds it, is, and gives the same tree. Each character is
+    // tried where the rules for it differ: starting a name, inside one, in a value. All
+    // of them up to U+07FF (where expat's two readings part), then a stride that meets
+    // every low bit pattern, and the edges of each UTF-8 length and of the surrogates.
+    const juce::String templates[] = { "<a x@='1'/>", "<a><@b/></a>", "<a><b x='1'><c@/></b></a>", "<a x='@'>@</a>" };
+
+    std::vector<juce::juce_wchar> characters { 0x7ff, 0x800, 0xd7ff, 0xe000, 0xfffd, 0xfffe, 0xffff, 0x10000, 0x10ffff };
+    for (juce::juce_wchar c = 1; c < 0x10ffff; c += (c < 0x800 ? 1 : c < 0x10000 ? 17 : 4093))
+        if (c < 0xd800 || c > 0xdfff) // no character: lone surrogates are refused on their own
+            characters.push_back (c);
+
+    int accepted = 0, refused = 0;
+
+    for (const auto c : characters)
+    {
+        const auto character = juce::String::charToString (c);
+
+        for (const auto& pattern : templates)
+        {
+            const auto text = pattern.replace ("@", character);
+            const auto utf8 = bytesOf (text);
+            const auto reference = readText (utf8);
+            (reference != nullptr ? accepted : refused)++;
+
+            for (const auto& file : { utf16File (text, false), utf16File (text, true), "\xef\xbb\xbf" + utf8 })
+            {
+                const auto read = UntrustedXml::parsePresetText (file.data(), file.size());
+                const auto same = reference == nullptr ? read == nullptr
+                                                       : read != nullptr && read->isEquivalentTo (reference.get(), false);
+                if (! same)
+                    FAIL() << "U+" << juce::String::toHexString ((int) c).toStdString() << " in " << pattern
+                           << (reference == nullptr ? " is refused in UTF-8 but not in " : " reads otherwise in ")
+                           << juce::String::toHexString (file.data(), 2, 0).toStdString();
+            }
+        }
+    }
+
+    // Both verdicts occur, so the comparison means something.
+    EXPECT_GT (accepted, 10000);
+    EXPECT_GT (refused, 1000);
 }
 
 TEST (UntrustedXml, Limits)
