@@ -14,6 +14,7 @@
 
 #include "engine/ParameterIDs.h"
 #include "engine/PluginProcessor.h"
+#include "state/StateTestSupport.h"
 #include "state/UntrustedXml.h"
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
@@ -75,9 +76,18 @@ namespace
             blob = bytesOf (state);
             stateText = Bytes (blob.begin() + 8, blob.end() - 1);
             presetFile = bytesOf (processor.parameterTree.copyState().createXml()->toString());
+
+            // The whole full state as a preset file with Windows line ends, in each
+            // encoding a file may come in.
+            const auto wholeState = processor.createFullState().createXml()->toString();
+            for (const auto& file : { StateTest::utf16File (wholeState, false), StateTest::utf16File (wholeState, true),
+                                      "\xef\xbb\xbf" + wholeState.toStdString() })
+                presetFiles.emplace_back (file.begin(), file.end());
+            presetFiles.push_back (presetFile);
         }
 
         Bytes blob, stateText, presetFile;
+        std::vector<Bytes> presetFiles;
     };
 }
 
@@ -86,7 +96,11 @@ TEST (StateFuzz, SeedsAreAcceptedAndRoundTrip)
     Seeds seeds;
     EXPECT_NE (UntrustedXml::parseStateBlob (seeds.blob.data(), (int) seeds.blob.size()), nullptr);
     feed (blobRoad, seeds.blob);
-    feed (fileRoad, seeds.presetFile);
+    for (const auto& file : seeds.presetFiles)
+    {
+        EXPECT_NE (UntrustedXml::parsePresetText (file.data(), file.size()), nullptr);
+        feed (fileRoad, file);
+    }
 }
 
 TEST (StateFuzz, TruncationsAndWrongLengths)
@@ -117,7 +131,7 @@ TEST (StateFuzz, FlippedBytes)
     for (int i = 0; i < 1500; ++i)
     {
         const bool asBlob = (i % 2) == 0;
-        auto mutated = asBlob ? seeds.blob : seeds.presetFile;
+        auto mutated = asBlob ? seeds.blob : seeds.presetFiles[(size_t) i / 2 % seeds.presetFiles.size()];
         const auto flips = 1 + (int) (random() % 8);
 
         for (int f = 0; f < flips; ++f)
