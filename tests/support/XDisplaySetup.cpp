@@ -1,6 +1,8 @@
 // Makes the X display behave for a test process as a desktop does for a plug-in's
 // host, before main() starts JUCE, through the X library JUCE itself loads at run time:
 //
+// - The display: the one CTest lent this test, when it runs under CTest's resource
+//   allocation, else $DISPLAY.
 // - X errors: a host installs its own handler, as every toolkit does. A request naming
 //   a window that has just been destroyed (a dialog closed while an event about it
 //   was still queued) is answered with BadWindow, and the toolkit shrugs. JUCE installs
@@ -24,6 +26,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <string>
 
@@ -50,6 +53,18 @@ namespace
         std::_Exit (1);
     }
 
+    // CTest names the display it lent this test, as "id:<display number>,slots:1"
+    // (tests/support/ctest-with-displays); it takes the place of $DISPLAY.
+    void useTheDisplayCTestLent()
+    {
+        const char* lent = std::getenv ("CTEST_RESOURCE_GROUP_0_DISPLAYS");
+        if (lent == nullptr || std::strncmp (lent, "id:", 3) != 0)
+            return;
+
+        const std::string number (lent + 3, std::strcspn (lent + 3, ",;"));
+        setenv ("DISPLAY", (":" + number).c_str(), 1);
+    }
+
     template <typename Function>
     Function symbol (void* library, const char* name)
     {
@@ -60,6 +75,8 @@ namespace
     {
         XDisplaySetup()
         {
+            useTheDisplayCTestLent();
+
             const char* name = std::getenv ("DISPLAY");
             if (name == nullptr || *name == 0)
                 return;
