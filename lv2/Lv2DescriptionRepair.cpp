@@ -56,9 +56,9 @@ namespace
         return nullptr;
     }
 
-    // Rewrites the rdf:value of every entry of the list in the statement [begin, end) and
-    // returns the statement's new end.
-    size_t repairList (std::string& ttl, const std::string& symbol, size_t begin, size_t end,
+    // Rewrites the rdf:value of every entry of the list that starts at `at` and ends with
+    // its statement at `end`, and returns the statement's new end.
+    size_t repairList (std::string& ttl, const std::string& symbol, size_t at, size_t end,
                        const Facts::ParameterList& list)
     {
         struct Written
@@ -68,7 +68,6 @@ namespace
         };
 
         std::vector<Written> written;
-        auto at = ttl.find ("\tlv2:scalePoint ", begin);
 
         for (;;)
         {
@@ -112,9 +111,9 @@ namespace
 
         for (auto at = ttl.find (marker); at != npos; at = ttl.find (marker, at))
         {
-            const auto subjectStart = ttl.rfind ('\n', at - 1);
-            const auto subject = ttl.substr (subjectStart == npos ? 0 : subjectStart + 1,
-                                             at - (subjectStart == npos ? 0 : subjectStart + 1));
+            // The subject is the line before the marker; npos + 1 is 0 for the first line.
+            const auto subjectBegin = ttl.rfind ('\n', at - 1) + 1;
+            const auto subject = ttl.substr (subjectBegin, at - subjectBegin);
 
             if (subject.rfind ("plug:", 0) != 0)
                 throw Unexpected ("describes a parameter as " + subject + ", not as plug:<name>");
@@ -125,7 +124,8 @@ namespace
                 throw Unexpected ("plug:" + symbol + " does not end");
 
             described.insert (symbol);
-            const auto hasList = ttl.find ("\tlv2:scalePoint ", at) < end;
+            const auto listAt = ttl.find ("\tlv2:scalePoint ", at);
+            const auto hasList = listAt < end;
             const auto* list = listFor (facts, symbol);
 
             if (hasList && list == nullptr)
@@ -133,7 +133,7 @@ namespace
 
             // A parameter with too many steps gets no list from the framework; that is no fault.
             if (hasList)
-                end = repairList (ttl, symbol, at, end, *list);
+                end = repairList (ttl, symbol, listAt, end, *list);
 
             at = end;
         }
